@@ -151,6 +151,9 @@ bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& j, Fiel
   return true;
 }
 
-Json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>&) { return nullptr; }
+Json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& v) {
+  if (!v) return nullptr;
+  return Json{{"$object", v->id()}};
+}
 
 }  // namespace engine

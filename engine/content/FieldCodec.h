@@ -182,7 +182,10 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     out = c;
     return true;
   }
-  static Json Write(const Ref<C>&) { return nullptr; }
+  static Json Write(const Ref<C>& v) {
+    if (!v) return nullptr;
+    return Json{{"object", Json{{"$object", v->gameObject()->id()}}}};
+  }
 };
 
 }  // namespace engine
