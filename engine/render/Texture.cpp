@@ -1,0 +1,85 @@
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+std::unordered_map<std::string, std::weak_ptr<Texture>>& _Cache() {
+  static std::unordered_map<std::string, std::weak_ptr<Texture>> c;
+  return c;
+}
+}  // namespace
+
+Texture::Texture(SDL_Surface* surface, std::string name) : _name(std::move(name)) {
+  _surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!_surface) _surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+Texture::~Texture() {
+  _Release(_main);
+  _Release(_white);
+  SDL_FreeSurface(_surface);
+  if (_silhouette) SDL_FreeSurface(_silhouette);
+}
+
+void Texture::_Release(Upload& slot) {
+  // A texture of a destroyed renderer was freed with it.
+  if (slot.texture && RenderDevice::IsAlive(slot.device)) SDL_DestroyTexture(slot.texture);
+  slot = {};
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
+  auto& cache = _Cache();
+  if (auto it = cache.find(path); it != cache.end())
+    if (auto t = it->second.lock()) return t;
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    if (error) *error = "cannot load image " + path + ": " + IMG_GetError();
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>(s, path);
+  cache[path] = t;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static std::shared_ptr<Texture> white = [] {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    return std::make_shared<Texture>(s, "white");
+  }();
+  return white;
+}
+
+void Texture::ClearCache() { _Cache().clear(); }
+
+SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
+  if (slot.texture && slot.device == device.id) return slot.texture;
+  _Release(slot);
+  slot.texture = SDL_CreateTextureFromSurface(device.renderer, from);
+  slot.device = device.id;
+  if (slot.texture) SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+  return slot.texture;
+}
+
+SDL_Texture* Texture::Get(const RenderDevice& device) { return _Upload(device, _main, _surface); }
+
+SDL_Texture* Texture::GetSilhouette(const RenderDevice& device) {
+  if (!_silhouette) {
+    _silhouette = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_LockSurface(_silhouette);
+    auto* px = static_cast<Uint8*>(_silhouette->pixels);
+    for (int y = 0; y < _silhouette->h; ++y) {
+      Uint8* row = px + y * _silhouette->pitch;
+      for (int x = 0; x < _silhouette->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+    }
+    SDL_UnlockSurface(_silhouette);
+  }
+  return _Upload(device, _white, _silhouette);
+}
+
+}  // namespace engine
