@@ -32,32 +32,34 @@ class FieldContext {
 
 const char* JsonTypeName(const Json& j);
 
-// Enumerations register their names once: ENGINE_ENUM_NAMES(MyEnum, {{"A", MyEnum::A}, ...}).
+// Enumerations register their names once, in the enumeration's own namespace:
+//   ENGINE_ENUM_NAMES(MyEnum, {{"A", MyEnum::A}, {"B", MyEnum::B}})
+// (found by argument-dependent lookup; an enumeration without names reads numbers only).
 template <class E>
-struct EnumNames {
-  static const std::vector<std::pair<std::string_view, E>>& Table() {
-    static const std::vector<std::pair<std::string_view, E>> empty;
-    return empty;
-  }
-};
-#define ENGINE_ENUM_NAMES(E, ...)                                                    \
-  template <>                                                                        \
-  struct engine::EnumNames<E> {                                                      \
-    static const std::vector<std::pair<std::string_view, E>>& Table() {              \
-      static const std::vector<std::pair<std::string_view, E>> t = __VA_ARGS__;      \
-      return t;                                                                      \
-    }                                                                                \
+const std::vector<std::pair<std::string_view, E>>& EnumNamesOf(E*) {
+  static const std::vector<std::pair<std::string_view, E>> empty;
+  return empty;
+}
+#define ENGINE_ENUM_NAMES(E, ...)                                                   \
+  [[maybe_unused]] inline const std::vector<std::pair<std::string_view, E>>& EnumNamesOf(E*) { \
+    static const std::vector<std::pair<std::string_view, E>> t = __VA_ARGS__;      \
+    return t;                                                                       \
   }
 
 template <class E>
+const std::vector<std::pair<std::string_view, E>>& EnumTable() {
+  return EnumNamesOf(static_cast<E*>(nullptr));
+}
+
+template <class E>
 std::string_view EnumName(E v) {
-  for (auto& [n, e] : EnumNames<E>::Table())
+  for (auto& [n, e] : EnumTable<E>())
     if (e == v) return n;
   return {};
 }
 template <class E>
 std::optional<E> EnumParse(std::string_view name) {
-  for (auto& [n, e] : EnumNames<E>::Table())
+  for (auto& [n, e] : EnumTable<E>())
     if (n == name) return e;
   return std::nullopt;
 }
