@@ -212,6 +212,9 @@ bool IsHex(const std::string& s, size_t from) {
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+// "#RRGGBB" or "#AARRGGBB", as Tiled writes colors.
+bool IsColor(const std::string& c) { return (c.size() == 7 || c.size() == 9) && c[0] == '#' && IsHex(c, 1); }
+
 Properties ParseProperties(const Ctx& ctx, const json& owner) {
   Properties out;
   const json* list = Array(ctx, owner, "properties", false);
@@ -255,10 +258,8 @@ Properties ParseProperties(const Ctx& ctx, const json& owner) {
     } else if (p.type == "color") {
       want(value->is_string(), "color string");
       const std::string c = value->get<std::string>();
-      const bool argb = c.size() == 9 && c[0] == '#' && IsHex(c, 1);
-      const bool rgb = c.size() == 7 && c[0] == '#' && IsHex(c, 1);
-      if (!c.empty() && !argb && !rgb) fail("expected a color '#AARRGGBB', got " + Quote(c));
-      if (rgb) p.value = "#ff" + c.substr(1);
+      if (!c.empty() && !IsColor(c)) fail("expected a color '#AARRGGBB', got " + Quote(c));
+      if (c.size() == 7) p.value = "#ff" + c.substr(1);
     } else {
       fail("unknown property type " + Quote(p.type));
     }
@@ -300,7 +301,15 @@ class Loader {
     map_.tileWidth = Int(ctx, j, "tilewidth", std::nullopt, 1);
     map_.tileHeight = Int(ctx, j, "tileheight", std::nullopt, 1);
     map_.renderOrder = String(ctx, j, "renderorder", "right-down");
+    if (map_.renderOrder != "right-down" && map_.renderOrder != "right-up" && map_.renderOrder != "left-down" &&
+        map_.renderOrder != "left-up") {
+      ctx.Fail("member 'renderorder': unknown render order " + Quote(map_.renderOrder));
+    }
     map_.backgroundColor = String(ctx, j, "backgroundcolor", "");
+    if (!map_.backgroundColor.empty() && !IsColor(map_.backgroundColor)) {
+      ctx.Fail("member 'backgroundcolor': expected a color '#RRGGBB' or '#AARRGGBB', got " +
+               Quote(map_.backgroundColor));
+    }
     map_.properties = ParseProperties(ctx, j);
 
     if (const json* tilesets = Array(ctx, j, "tilesets", false)) {
@@ -421,6 +430,11 @@ class Loader {
     layer.className = String(ctx, j, "class", "");
     layer.visible = Bool(ctx, j, "visible", true);
     layer.opacity = Number(ctx, j, "opacity", 1.0);
+    if (layer.opacity < 0 || layer.opacity > 1) {
+      std::ostringstream text;
+      text << "member 'opacity': " << layer.opacity << " is outside [0, 1]";
+      ctx.Fail(text.str());
+    }
     layer.offsetX = Number(ctx, j, "offsetx", 0.0);
     layer.offsetY = Number(ctx, j, "offsety", 0.0);
     layer.properties = ParseProperties(ctx, j);
