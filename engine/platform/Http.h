@@ -14,7 +14,8 @@
 //
 // Outcome: every accepted or refused Post calls its callback exactly once, from a later
 // Poll() (never from Post itself), unless the request is cancelled first. ok is true only for
-// a final status below 400. Callbacks may Post and Cancel freely; a request posted from a
+// a final status below 300; a status of 400 or more, or a redirect that is not followed, fails
+// with status and body kept. Callbacks may Post and Cancel freely; a request posted from a
 // callback is delivered on a later Poll at the earliest.
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,7 @@ enum class HttpFailure {
   Network,   // could not connect, TLS verification failed, the connection broke...
   Timeout,   // timeoutSeconds elapsed (over all redirects together)
   TooLarge,  // the body went over maxResponseBytes
-  Status,    // the server answered with a status of 400 or more; body and status are kept
+  Status,    // the final status was 300 or more (an error, or a redirect with no location)
 };
 
 struct HttpResponse {
