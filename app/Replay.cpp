@@ -1,0 +1,67 @@
+#include "Replay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+bool Replay::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot read the replay";
+    return false;
+  }
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#') continue;
+    std::istringstream s(line);
+    Change c;
+    std::string extra;
+    if (!(s >> c.frame >> c.name >> c.value) || (s >> extra) || c.frame < 1) {
+      error = path + ":" + std::to_string(lineNo) + ": expected '<frame> <name> <value>' with frame >= 1, got '" + line + "'";
+      return false;
+    }
+    _changes.push_back(c);
+  }
+  std::stable_sort(_changes.begin(), _changes.end(), [](const Change& a, const Change& b) { return a.frame < b.frame; });
+  return true;
+}
+
+std::vector<Replay::Change> Replay::ChangesAt(long frame) const {
+  std::vector<Change> out;
+  auto it = std::lower_bound(_changes.begin(), _changes.end(), frame, [](const Change& c, long f) { return c.frame < f; });
+  for (; it != _changes.end() && it->frame == frame; ++it) out.push_back(*it);
+  return out;
+}
+
+bool Recorder::Open(const std::string& path, std::string& error) {
+  _file = std::fopen(path.c_str(), "w");
+  if (!_file) {
+    error = path + ": cannot write the recording";
+    return false;
+  }
+  std::fprintf(_file, "# frame name value\n");
+  return true;
+}
+
+void Recorder::Frame(long frame, const std::map<std::string, float>& values) {
+  if (!_file) return;
+  for (auto& [name, v] : values) {
+    auto it = _last.find(name);
+    if (it != _last.end() && it->second == v) continue;
+    if (it == _last.end() && v == 0) {
+      _last[name] = 0;
+      continue;
+    }
+    std::fprintf(_file, "%ld %s %g\n", frame, name.c_str(), static_cast<double>(v));
+    _last[name] = v;
+  }
+}
+
+void Recorder::Close() {
+  if (_file) std::fclose(_file);
+  _file = nullptr;
+}
