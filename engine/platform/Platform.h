@@ -1,0 +1,29 @@
+#pragma once
+// What the game asks of the device it runs on: which platform it is, where it may keep its
+// files, the user's language, and a polite request to close.
+#include <string>
+
+namespace engine {
+
+enum class PlatformKind : int { PC = 0, Android = 1 };
+
+class Platform {
+ public:
+  // PC on desktop builds, Android on Android builds.
+  static PlatformKind PlatformId();
+  // The user's preferred language as an ISO 639 code ("en", "es"); "en" when unknown.
+  static std::string SystemLanguage();
+
+  // The per-user writable folder of the game, without a trailing separator. The app's
+  // --data-dir (or a test) overrides it; otherwise it is the platform's preference folder.
+  static std::string PersistentDataPath();
+  // Empty clears the override.
+  static void SetPersistentDataPath(std::string path);
+
+  // Asks the main loop to end after the current frame.
+  static void Quit();
+  static bool QuitRequested();
+  static void ClearQuitRequest();
+};
+
+}  // namespace engine
