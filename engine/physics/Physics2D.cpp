@@ -4,10 +4,6 @@
 
 namespace engine {
 
-namespace {
-Collider2D* First(int n, Collider2D* c) { return n > 0 ? c : nullptr; }
-}  // namespace
-
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
   PhysicsSystem* s = PhysicsSystem::Current();
   return s ? s->Raycast(origin, direction, distance, mask) : RaycastHit2D{};
@@ -20,22 +16,26 @@ int Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::span
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t mask) {
   Collider2D* c = nullptr;
-  return First(OverlapPointAll(point, std::span<Collider2D*>(&c, 1), mask), c);
+  int n = OverlapPointAll(point, std::span<Collider2D*>(&c, 1), mask);
+  return n > 0 ? c : nullptr;
 }
 
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, uint32_t mask) {
   Collider2D* c = nullptr;
-  return First(OverlapCircleAll(center, radius, std::span<Collider2D*>(&c, 1), mask), c);
+  int n = OverlapCircleAll(center, radius, std::span<Collider2D*>(&c, 1), mask);
+  return n > 0 ? c : nullptr;
 }
 
 Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angleDegrees, uint32_t mask) {
   Collider2D* c = nullptr;
-  return First(OverlapBoxAll(center, size, angleDegrees, std::span<Collider2D*>(&c, 1), mask), c);
+  int n = OverlapBoxAll(center, size, angleDegrees, std::span<Collider2D*>(&c, 1), mask);
+  return n > 0 ? c : nullptr;
 }
 
 Collider2D* Physics2D::OverlapArea(Vec2 a, Vec2 b, uint32_t mask) {
   Collider2D* c = nullptr;
-  return First(OverlapAreaAll(a, b, std::span<Collider2D*>(&c, 1), mask), c);
+  int n = OverlapAreaAll(a, b, std::span<Collider2D*>(&c, 1), mask);
+  return n > 0 ? c : nullptr;
 }
 
 int Physics2D::OverlapPointAll(Vec2 point, std::span<Collider2D*> results, uint32_t mask) {
