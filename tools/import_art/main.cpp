@@ -1,9 +1,11 @@
 // Converts the source pack's sprite archives and tile pictures into the game's sheets.
 //   import_art SOURCE_DIR CONTENT_DIR        write CONTENT_DIR/sprites and CONTENT_DIR/tiles
 //   import_art --contact FOLDER OUT.png      preview one source graphics folder
+//   import_art --pivots SHEET.json OUT.png   preview a finished sheet standing on its pivots
 // SOURCE_DIR is the folder holding Dink.ini, graphics/ and Tiles/.
 #include "contact_sheet.h"
 #include "generated_art.h"
+#include "pivot_preview.h"
 #include "sheet_builder.h"
 #include "tileset_writer.h"
 
@@ -69,8 +71,12 @@ int main(int argc, char** argv) {
             WriteContactSheet(argv[2], argv[3]);
             return 0;
         }
+        if (argc == 4 && std::string(argv[1]) == "--pivots") {
+            WritePivotPreview(argv[2], argv[3]);
+            return 0;
+        }
         if (argc == 3) return _Import(argv[1], argv[2]);
-        std::fprintf(stderr, "usage: import_art SOURCE_DIR CONTENT_DIR | --contact FOLDER OUT.png\n");
+        std::fprintf(stderr, "usage: import_art SOURCE_DIR CONTENT_DIR | --contact FOLDER OUT.png | --pivots SHEET.json OUT.png\n");
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "import_art: %s\n", error.what());

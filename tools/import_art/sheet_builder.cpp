@@ -3,6 +3,7 @@
 #include "frame_folder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -28,9 +29,34 @@ std::string _Prefix(const std::string& frameName) {
     return stem;
 }
 
+// Where the clip's figure meets the ground: the lowest row of its solid (non-shadow) pixels
+// and the mean column of the solid pixels just above it. The source draws shadows as
+// dithered near-black, which would otherwise pull the point below the feet.
+Anchor _FeetOf(const std::vector<Image>& images, const Rect& bounds) {
+    auto solid = [](const std::uint8_t* px) { return px[3] != 0 && px[0] + px[1] + px[2] > 60; };
+    int bottom = -1;
+    for (const auto& image : images)
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (solid(image.At(x, y))) bottom = std::max(bottom, y);
+    if (bottom < 0) return {bounds.x + bounds.w / 2.0, double(bounds.y + bounds.h)};
+    constexpr int kFootRows = 6;
+    double sumX = 0;
+    long count = 0;
+    for (const auto& image : images)
+        for (int y = std::max(0, bottom - kFootRows); y <= bottom && y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (solid(image.At(x, y))) {
+                    sumX += x;
+                    ++count;
+                }
+    return {std::round(sumX / double(count)), double(bottom + 1)};
+}
+
 // The source's ground point only when it lies on or near the clip's pixels; a few of its
 // entries belong to differently framed art and would float the sprite off its feet.
-Anchor _ClipAnchor(const ClipSpec& clip, const Rect& bounds, const SequenceAnchors& anchors) {
+Anchor _ClipAnchor(const ClipSpec& clip, const std::vector<Image>& images, const Rect& bounds,
+                   const SequenceAnchors& anchors) {
     if (clip.anchor == AnchorMode::Center) return {bounds.x + bounds.w / 2.0, bounds.y + bounds.h / 2.0};
     if (const auto point = anchors.Find(clip.folder, _Prefix(clip.frames.front()))) {
         constexpr int kSlack = 6;
@@ -38,7 +64,7 @@ Anchor _ClipAnchor(const ClipSpec& clip, const Rect& bounds, const SequenceAncho
         const bool lowerHalf = point->y >= bounds.y + bounds.h / 2 && point->y <= bounds.y + bounds.h + kSlack;
         if (insideX && lowerHalf) return {double(point->x), double(point->y)};
     }
-    return {bounds.x + bounds.w / 2.0, double(bounds.y + bounds.h)};
+    return _FeetOf(images, bounds);
 }
 
 }  // namespace
@@ -58,7 +84,7 @@ Sheet BuildSheet(const SheetSpec& spec, const std::filesystem::path& graphicsRoo
             bounds = _Union(bounds, images.back().OpaqueBounds());
         }
         if (bounds.w == 0) bounds = {0, 0, images.front().width, images.front().height};
-        const Anchor anchor = _ClipAnchor(clip, bounds, anchors);
+        const Anchor anchor = _ClipAnchor(clip, images, bounds, anchors);
         SheetClip out{clip.name, {}, clip.fps, clip.loop};
         for (std::size_t i = 0; i < images.size(); ++i) {
             const auto key = std::make_tuple(clip.folder, UpperCase(clip.frames[i]), anchor);
