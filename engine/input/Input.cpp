@@ -81,9 +81,16 @@ float Input::_DeviceAxis(const std::string& axis) const {
 }
 
 void Input::BeginFrame() {
+  // Fingers lifted in an earlier frame are gone; this frame's presses and releases show now.
+  std::erase_if(_pointers, [](const Pointer& p) { return !p.held && !p.upEvent && p.id != -1; });
   if (pollEvents) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+  }
+  for (auto& p : _pointers) {
+    p.down = p.downEvent;
+    p.up = p.upEvent;
+    p.downEvent = p.upEvent = false;
   }
   for (const char* a : kAxes) {
     auto it = _overrides.find(a);
@@ -99,20 +106,18 @@ void Input::BeginFrame() {
     act.prevHeld = held;
     act.latchedDown = false;
   }
-  for (auto& p : _pointers) p.down = p.up = false;
-  std::erase_if(_pointers, [](const Pointer& p) { return !p.held && p.id != -1; });
 }
 
 void Input::_PointerEvent(int64_t id, Vec2 pos, int phase) {
   auto it = std::find_if(_pointers.begin(), _pointers.end(), [id](const Pointer& p) { return p.id == id; });
   if (it == _pointers.end()) {
-    _pointers.push_back({id, pos, false, false, false});
+    _pointers.push_back({id, pos, false, false, false, false, false});
     it = _pointers.end() - 1;
   }
   it->position = pos;
-  if (phase == 1) it->down = it->held = true;
+  if (phase == 1) it->downEvent = it->held = true;
   if (phase == 2) {
-    it->up = true;
+    it->upEvent = true;
     it->held = false;
   }
   if (_touch->enabled) {

@@ -32,7 +32,8 @@ struct InputFrame {
 struct Pointer {
   int64_t id = -1;  // -1 the mouse, else the finger id
   Vec2 position;    // logical pixels, y down
-  bool down = false, held = false, up = false;
+  bool down = false, held = false, up = false;  // down / up: during this frame
+  bool downEvent = false, upEvent = false;      // seen since the last frame began
 };
 
 class Input : public System {
