@@ -104,17 +104,17 @@ enum class LayerCheckerType : int32_t { Ray = 0, Circle = 1, Square = 2, StaticR
 // The 64 scene names in value order, for the SceneId name table.
 const std::vector<std::pair<std::string_view, SceneId>>& SceneIdNameTable();
 
-}  // namespace game
 
+// Name tables, found by argument-dependent lookup.
 ENGINE_ENUM_NAMES(game::GameState, {{"Loading", game::GameState::Loading},
                                     {"InGame", game::GameState::InGame},
                                     {"GameOver", game::GameState::GameOver},
                                     {"WinGame", game::GameState::WinGame},
-                                    {"InStore", game::GameState::InStore}});
+                                    {"InStore", game::GameState::InStore}})
 
-ENGINE_ENUM_NAMES(game::SceneId, game::SceneIdNameTable());
+ENGINE_ENUM_NAMES(game::SceneId, game::SceneIdNameTable())
 
-ENGINE_ENUM_NAMES(game::SlotId, {{"Slot0", game::SlotId::Slot0}, {"Slot1", game::SlotId::Slot1}, {"Slot2", game::SlotId::Slot2}});
+ENGINE_ENUM_NAMES(game::SlotId, {{"Slot0", game::SlotId::Slot0}, {"Slot1", game::SlotId::Slot1}, {"Slot2", game::SlotId::Slot2}})
 
 ENGINE_ENUM_NAMES(game::VariableId, {{"CurrentSceneId", game::VariableId::CurrentSceneId},
                                      {"Score", game::VariableId::Score},
@@ -132,11 +132,11 @@ ENGINE_ENUM_NAMES(game::VariableId, {{"CurrentSceneId", game::VariableId::Curren
                                      {"HeroScore", game::VariableId::HeroScore},
                                      {"HeroXpPoints", game::VariableId::HeroXpPoints},
                                      {"ItemStoreData", game::VariableId::ItemStoreData},
-                                     {"CurrentSlot", game::VariableId::CurrentSlot}});
+                                     {"CurrentSlot", game::VariableId::CurrentSlot}})
 
-ENGINE_ENUM_NAMES(game::TagId, {{"Player", game::TagId::Player}, {"Enemy", game::TagId::Enemy}});
+ENGINE_ENUM_NAMES(game::TagId, {{"Player", game::TagId::Player}, {"Enemy", game::TagId::Enemy}})
 
-ENGINE_ENUM_NAMES(game::PlatformId, {{"PC", game::PlatformId::PC}, {"Android", game::PlatformId::Android}});
+ENGINE_ENUM_NAMES(game::PlatformId, {{"PC", game::PlatformId::PC}, {"Android", game::PlatformId::Android}})
 
 #define GAME_ANIM(n) {#n, game::AnimationId::n}
 ENGINE_ENUM_NAMES(game::AnimationId,
@@ -149,24 +149,24 @@ ENGINE_ENUM_NAMES(game::AnimationId,
                    GAME_ANIM(IdleHide), GAME_ANIM(IdleRise), GAME_ANIM(WallSliding), GAME_ANIM(Fall),
                    GAME_ANIM(FallOnGround), GAME_ANIM(DoubleJump), GAME_ANIM(ClimbLadder), GAME_ANIM(GrabOnWall),
                    GAME_ANIM(Dash), GAME_ANIM(DashAttack), GAME_ANIM(JumpAttack), GAME_ANIM(RunAttack),
-                   GAME_ANIM(StopRun), GAME_ANIM(Awake), GAME_ANIM(Locked), GAME_ANIM(Unlocked), GAME_ANIM(Open)});
+                   GAME_ANIM(StopRun), GAME_ANIM(Awake), GAME_ANIM(Locked), GAME_ANIM(Unlocked), GAME_ANIM(Open)})
 #undef GAME_ANIM
 
 ENGINE_ENUM_NAMES(game::KeyId, {{"None", game::KeyId::None},   {"Key01", game::KeyId::Key01}, {"Key02", game::KeyId::Key02},
                                 {"Key03", game::KeyId::Key03}, {"Key04", game::KeyId::Key04}, {"Key05", game::KeyId::Key05},
-                                {"Key06", game::KeyId::Key06}, {"Key07", game::KeyId::Key07}});
+                                {"Key06", game::KeyId::Key06}, {"Key07", game::KeyId::Key07}})
 
 ENGINE_ENUM_NAMES(game::DoorId, {{"Nothing", game::DoorId::Nothing}, {"DoorA", game::DoorId::DoorA},
                                  {"DoorB", game::DoorId::DoorB},     {"DoorC", game::DoorId::DoorC},
                                  {"DoorD", game::DoorId::DoorD},     {"DoorE", game::DoorId::DoorE},
-                                 {"DoorF", game::DoorId::DoorF},     {"DoorG", game::DoorId::DoorG}});
+                                 {"DoorF", game::DoorId::DoorF},     {"DoorG", game::DoorId::DoorG}})
 
 ENGINE_ENUM_NAMES(game::WorldId, {{"Nothing", game::WorldId::Nothing},
                                   {"CentralTown", game::WorldId::CentralTown},
                                   {"AncientForest", game::WorldId::AncientForest},
                                   {"SnowyMountains", game::WorldId::SnowyMountains},
                                   {"Marshlands", game::WorldId::Marshlands},
-                                  {"MagicSpawn", game::WorldId::MagicSpawn}});
+                                  {"MagicSpawn", game::WorldId::MagicSpawn}})
 
 ENGINE_ENUM_NAMES(game::DragonId, {{"None", game::DragonId::None},           {"Blaster", game::DragonId::Blaster},
                                    {"Bubble", game::DragonId::Bubble},       {"Chaos", game::DragonId::Chaos},
@@ -174,8 +174,45 @@ ENGINE_ENUM_NAMES(game::DragonId, {{"None", game::DragonId::None},           {"B
                                    {"Infernus", game::DragonId::Infernus},   {"Pyro", game::DragonId::Pyro},
                                    {"SoulsSteal", game::DragonId::SoulsSteal}, {"Tempest", game::DragonId::Tempest},
                                    {"Venom", game::DragonId::Venom},         {"WindStorm", game::DragonId::WindStorm},
-                                   {"Void", game::DragonId::Void}});
+                                   {"Void", game::DragonId::Void}})
 
+ENGINE_ENUM_NAMES(game::FinalBossId, {{"None", game::FinalBossId::None},
+                                      {"MecaSpiderBoss", game::FinalBossId::MecaSpiderBoss},
+                                      {"PainlessRinho", game::FinalBossId::PainlessRinho},
+                                      {"HeavyArmor", game::FinalBossId::HeavyArmor},
+                                      {"SoulEater", game::FinalBossId::SoulEater},
+                                      {"BlindPunisher", game::FinalBossId::BlindPunisher},
+                                      {"MemoryBreaker", game::FinalBossId::MemoryBreaker},
+                                      {"SoulExecutor", game::FinalBossId::SoulExecutor},
+                                      {"TwistedPride", game::FinalBossId::TwistedPride},
+                                      {"GoldenKnight", game::FinalBossId::GoldenKnight},
+                                      {"NightShadow", game::FinalBossId::NightShadow}})
+
+ENGINE_ENUM_NAMES(game::EnemyAwakeMode, {{"AlwaysAwake", game::EnemyAwakeMode::AlwaysAwake},
+                                         {"NormalAwake", game::EnemyAwakeMode::NormalAwake},
+                                         {"AwakeAfterASecond", game::EnemyAwakeMode::AwakeAfterASecond},
+                                         {"AwakeAfterTwoSeconds", game::EnemyAwakeMode::AwakeAfterTwoSeconds},
+                                         {"AwakeAfterThreeSeconds", game::EnemyAwakeMode::AwakeAfterThreeSeconds},
+                                         {"AwakeAfterFourSeconds", game::EnemyAwakeMode::AwakeAfterFourSeconds},
+                                         {"AwakeAfterFiveSeconds", game::EnemyAwakeMode::AwakeAfterFiveSeconds},
+                                         {"AwakeByVision", game::EnemyAwakeMode::AwakeByVision}})
+
+ENGINE_ENUM_NAMES(game::EnemySleepMode, {{"DestroyAfterSleep", game::EnemySleepMode::DestroyAfterSleep},
+                                         {"NeverSleep", game::EnemySleepMode::NeverSleep},
+                                         {"NormalSleep", game::EnemySleepMode::NormalSleep},
+                                         {"SleepAfterASecond", game::EnemySleepMode::SleepAfterASecond},
+                                         {"SleepAfterTwoSeconds", game::EnemySleepMode::SleepAfterTwoSeconds},
+                                         {"SleepAfterThreeSeconds", game::EnemySleepMode::SleepAfterThreeSeconds},
+                                         {"SleepAfterFourSeconds", game::EnemySleepMode::SleepAfterFourSeconds},
+                                         {"SleepAfterFiveSeconds", game::EnemySleepMode::SleepAfterFiveSeconds}})
+
+ENGINE_ENUM_NAMES(game::LayerCheckerType, {{"Ray", game::LayerCheckerType::Ray},
+                                           {"Circle", game::LayerCheckerType::Circle},
+                                           {"Square", game::LayerCheckerType::Square},
+                                           {"StaticRayCast", game::LayerCheckerType::StaticRayCast},
+                                           {"AutomaticRayCast", game::LayerCheckerType::AutomaticRayCast}})
+
+namespace CombatSystem2D {
 ENGINE_ENUM_NAMES(game::CombatSystem2D::PowerUpId,
                   {{"Random", game::CombatSystem2D::PowerUpId::Random},
                    {"None", game::CombatSystem2D::PowerUpId::None},
@@ -189,40 +226,7 @@ ENGINE_ENUM_NAMES(game::CombatSystem2D::PowerUpId,
                    {"Knife", game::CombatSystem2D::PowerUpId::Knife},
                    {"Axe", game::CombatSystem2D::PowerUpId::Axe},
                    {"Ice", game::CombatSystem2D::PowerUpId::Ice},
-                   {"Shadow", game::CombatSystem2D::PowerUpId::Shadow}});
+                   {"Shadow", game::CombatSystem2D::PowerUpId::Shadow}})
+}  // namespace CombatSystem2D
 
-ENGINE_ENUM_NAMES(game::FinalBossId, {{"None", game::FinalBossId::None},
-                                      {"MecaSpiderBoss", game::FinalBossId::MecaSpiderBoss},
-                                      {"PainlessRinho", game::FinalBossId::PainlessRinho},
-                                      {"HeavyArmor", game::FinalBossId::HeavyArmor},
-                                      {"SoulEater", game::FinalBossId::SoulEater},
-                                      {"BlindPunisher", game::FinalBossId::BlindPunisher},
-                                      {"MemoryBreaker", game::FinalBossId::MemoryBreaker},
-                                      {"SoulExecutor", game::FinalBossId::SoulExecutor},
-                                      {"TwistedPride", game::FinalBossId::TwistedPride},
-                                      {"GoldenKnight", game::FinalBossId::GoldenKnight},
-                                      {"NightShadow", game::FinalBossId::NightShadow}});
-
-ENGINE_ENUM_NAMES(game::EnemyAwakeMode, {{"AlwaysAwake", game::EnemyAwakeMode::AlwaysAwake},
-                                         {"NormalAwake", game::EnemyAwakeMode::NormalAwake},
-                                         {"AwakeAfterASecond", game::EnemyAwakeMode::AwakeAfterASecond},
-                                         {"AwakeAfterTwoSeconds", game::EnemyAwakeMode::AwakeAfterTwoSeconds},
-                                         {"AwakeAfterThreeSeconds", game::EnemyAwakeMode::AwakeAfterThreeSeconds},
-                                         {"AwakeAfterFourSeconds", game::EnemyAwakeMode::AwakeAfterFourSeconds},
-                                         {"AwakeAfterFiveSeconds", game::EnemyAwakeMode::AwakeAfterFiveSeconds},
-                                         {"AwakeByVision", game::EnemyAwakeMode::AwakeByVision}});
-
-ENGINE_ENUM_NAMES(game::EnemySleepMode, {{"DestroyAfterSleep", game::EnemySleepMode::DestroyAfterSleep},
-                                         {"NeverSleep", game::EnemySleepMode::NeverSleep},
-                                         {"NormalSleep", game::EnemySleepMode::NormalSleep},
-                                         {"SleepAfterASecond", game::EnemySleepMode::SleepAfterASecond},
-                                         {"SleepAfterTwoSeconds", game::EnemySleepMode::SleepAfterTwoSeconds},
-                                         {"SleepAfterThreeSeconds", game::EnemySleepMode::SleepAfterThreeSeconds},
-                                         {"SleepAfterFourSeconds", game::EnemySleepMode::SleepAfterFourSeconds},
-                                         {"SleepAfterFiveSeconds", game::EnemySleepMode::SleepAfterFiveSeconds}});
-
-ENGINE_ENUM_NAMES(game::LayerCheckerType, {{"Ray", game::LayerCheckerType::Ray},
-                                           {"Circle", game::LayerCheckerType::Circle},
-                                           {"Square", game::LayerCheckerType::Square},
-                                           {"StaticRayCast", game::LayerCheckerType::StaticRayCast},
-                                           {"AutomaticRayCast", game::LayerCheckerType::AutomaticRayCast}});
+}  // namespace game
