@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,13 +25,24 @@ bool _Convert(const Uint8* data, Uint32 len, SDL_AudioFormat fmt, Uint8 channels
               std::string* error) {
   SDL_AudioStream* st = SDL_NewAudioStream(fmt, channels, rate, AUDIO_F32SYS, 2, AudioClip::kSampleRate);
   if (!st) return _Fail(error, std::string("unsupported sample format: ") + SDL_GetError());
-  bool ok = SDL_AudioStreamPut(st, data, static_cast<int>(len)) == 0 && SDL_AudioStreamFlush(st) == 0;
-  if (ok) {
-    out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(st)) / sizeof(float));
-    int got = SDL_AudioStreamGet(st, out.data(), static_cast<int>(out.size() * sizeof(float)));
-    ok = got >= 0;
-    if (ok) out.resize(static_cast<size_t>(got) / sizeof(float) / 2 * 2);
+  // SDL's resampler keeps its filter tail back even on flush: feed silence after the sound
+  // and cut the result to the exact converted length.
+  int frameBytes = SDL_AUDIO_BITSIZE(fmt) / 8 * channels;
+  int64_t inFrames = frameBytes > 0 ? len / frameBytes : 0;
+  size_t want = static_cast<size_t>(inFrames * AudioClip::kSampleRate / std::max(1, rate)) * 2;
+  std::vector<Uint8> pad(static_cast<size_t>(frameBytes) * 4096, SDL_AUDIO_ISSIGNED(fmt) ? 0 : 0x80);
+  bool ok = SDL_AudioStreamPut(st, data, static_cast<int>(len)) == 0 &&
+            SDL_AudioStreamPut(st, pad.data(), static_cast<int>(pad.size())) == 0 && SDL_AudioStreamFlush(st) == 0;
+  out.clear();
+  std::vector<float> chunk(8192);
+  // The resampler may hold back samples that only a further read releases.
+  while (ok) {
+    int got = SDL_AudioStreamGet(st, chunk.data(), static_cast<int>(chunk.size() * sizeof(float)));
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    out.insert(out.end(), chunk.begin(), chunk.begin() + got / static_cast<int>(sizeof(float)));
   }
+  out.resize(std::min(out.size(), want));
   SDL_FreeAudioStream(st);
   return ok || _Fail(error, std::string("conversion failed: ") + SDL_GetError());
 }
