@@ -89,4 +89,15 @@ TEST_F(AccessorTest, GamePersistenceSystemBroughtByCodeRegistersItself) {
   EXPECT_EQ(rt.FindObjectsOfType<Persistence::GamePersistenceSystem>().size(), 1u);
 }
 
+TEST_F(AccessorTest, TheGamesOwnTemplatesBuild) {
+  engine::Content::SetRoot(GAME_CONTENT_DIR);
+  for (const char* path : {"Game/GameManager", "Scenes/SceneHelper", "SaveSystem/SaveSystem", "Game/GamePersistenceSystem"}) {
+    engine::GameObject* go = rt.Instantiate(path);
+    ASSERT_NE(go, nullptr) << path;
+    EXPECT_EQ(go->components().size(), 1u) << path;
+  }
+  EXPECT_EQ(rt.FindObjectOfType<GameManager>()->platformId, PlatformId::PC);
+  EXPECT_FALSE(log.Contains("error"));
+}
+
 }  // namespace
