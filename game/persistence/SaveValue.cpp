@@ -4,15 +4,29 @@
 
 namespace persistence {
 
+BoxedClass::BoxedClass(SaveClass v) : _p(std::make_unique<SaveClass>(std::move(v))) {}
+
+BoxedClass::BoxedClass(const BoxedClass& other) : _p(std::make_unique<SaveClass>(other.get())) {}
+
+BoxedClass& BoxedClass::operator=(const BoxedClass& other) {
+  if (this != &other) _p = std::make_unique<SaveClass>(other.get());
+  return *this;
+}
+
+BoxedClass::~BoxedClass() = default;
+
+const SaveClass& BoxedClass::get() const {
+  static const SaveClass empty;
+  return _p ? *_p : empty;
+}
+
+bool BoxedClass::operator==(const BoxedClass& other) const { return get() == other.get(); }
+
 const SaveMember* SaveClass::Find(const std::string& name) const {
   for (const SaveMember& m : members) {
     if (m.name == name) return &m;
   }
   return nullptr;
-}
-
-bool SaveClass::operator==(const SaveClass& other) const {
-  return typeName == other.typeName && members == other.members;
 }
 
 std::string SaveValue::TypeName() const {
@@ -23,7 +37,7 @@ std::string SaveValue::TypeName() const {
     std::string operator()(bool) const { return "System.Boolean"; }
     std::string operator()(const std::string&) const { return "System.String"; }
     std::string operator()(const SaveEnum& e) const { return e.typeName; }
-    std::string operator()(const SaveClass& c) const { return c.typeName; }
+    std::string operator()(const BoxedClass& c) const { return c.get().typeName; }
   };
   return std::visit(Visitor{}, data);
 }
