@@ -43,6 +43,8 @@ Bounds2D Collider2D::bounds() const {
     return {p, p};
   }
   b2AABB total;
+  total.lowerBound.Set(0, 0);
+  total.upperBound.Set(0, 0);
   bool first = true;
   for (const b2Fixture* f : _fixtures)
     for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {

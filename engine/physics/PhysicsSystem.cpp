@@ -205,6 +205,15 @@ Rigidbody2D* PhysicsSystem::_FindOwner(Collider2D* c) const {
 
 bool PhysicsSystem::_ComputeRelative(Collider2D* c, float out[6]) const {
   const Transform& ct = c->transform();
+  bool mirrored;
+  // Collider on the body's own root object: only its scale and facing matter.
+  if ((!c->_owner || c->_owner->gameObject() == c->gameObject()) && body_math::IsFlatRoot(ct, mirrored)) {
+    Vec3 s = ct.localScale();
+    out[0] = mirrored ? -s.x : s.x;
+    out[1] = out[2] = out[4] = out[5] = 0;
+    out[3] = s.y;
+    return std::isfinite(out[0]) && std::isfinite(out[3]);
+  }
   Vec2 bodyPos;
   float bodyAngle;
   if (c->_owner) {
