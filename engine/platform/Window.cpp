@@ -54,6 +54,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
   }
   SDL_SetRenderDrawBlendMode(w->_device.renderer, SDL_BLENDMODE_BLEND);
   w->_device.id = g_nextDeviceId++;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(w->_device.renderer, &info) == 0) w->_device.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   _AliveDevices().insert(w->_device.id);
   w->_previous = g_current;
   g_current = w.get();

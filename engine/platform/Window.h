@@ -28,6 +28,7 @@ struct WindowOptions {
 struct RenderDevice {
   SDL_Renderer* renderer = nullptr;
   uint64_t id = 0;
+  bool software = false;  // scaling is costly: textures keep pre-scaled copies
   static bool IsAlive(uint64_t id);
 };
 

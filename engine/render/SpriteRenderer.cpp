@@ -57,14 +57,23 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     _DrawScrolled(ctx, tex, p, offset, c);
     return;
   }
-  const SDL_Rect& src = sprite->rect;
+  SDL_Rect src = sprite->rect;
   float k = ctx.pixelsPerUnit / sprite->pixelsPerUnit;
   float dw = src.w * std::fabs(p.scale.x) * k, dh = src.h * std::fabs(p.scale.y) * k;
+  // Software drawing: blit from a copy already at the camera's pixel density.
+  float pre = ctx.device.software ? k : 1.f;
+  SDL_Rect srcFlash = src;
+  if (ctx.device.software) tex = source->GetScaled(ctx.device, pre, false, src);
+  if (!tex) return;
   // Where the pivot sits inside the destination rectangle once SDL has flipped the image.
   SDL_FPoint pivot{p.scale.x >= 0 ? sprite->pivot.x * dw : (1 - sprite->pivot.x) * dw,
                    p.scale.y >= 0 ? (1 - sprite->pivot.y) * dh : sprite->pivot.y * dh};
   SDL_FPoint at = ctx.WorldToPixel(p.origin);
   SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, dw, dh};
+  if (ctx.device.software && std::fabs(std::fabs(p.scale.x) - 1) < 1e-4f && std::fabs(std::fabs(p.scale.y) - 1) < 1e-4f) {
+    // Whole pixels keep the blit unscaled.
+    dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+  }
   int flip = (p.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
   double angle = -p.angleDeg;
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -74,11 +83,13 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
   if (flash > 0) {
     // A white silhouette tinted with the flash colour over the sprite gives the mix
     // sprite * (1 - amount) + flashColor * amount on opaque pixels.
-    SDL_Texture* white = source->GetSilhouette(ctx.device);
+    SDL_Texture* white = ctx.device.software ? source->GetScaled(ctx.device, pre, true, srcFlash)
+                                             : source->GetSilhouette(ctx.device);
+    if (!white) return;
     Color fc = mat.flashColor();
     SDL_SetTextureColorMod(white, ToByte(fc.r), ToByte(fc.g), ToByte(fc.b));
     SDL_SetTextureAlphaMod(white, ToByte(std::min(flash, 1.f) * fc.a * c.a / 255.f));
-    SDL_RenderCopyExF(ctx.device.renderer, white, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(ctx.device.renderer, white, &srcFlash, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
   }
 }
 

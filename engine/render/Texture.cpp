@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
 #include <unordered_map>
 
 namespace engine {
@@ -22,6 +23,10 @@ Texture::Texture(SDL_Surface* surface, std::string name) : _name(std::move(name)
 Texture::~Texture() {
   _Release(_main);
   _Release(_white);
+  for (Scaled& v : _scaled) {
+    _Release(v.upload);
+    SDL_FreeSurface(v.surface);
+  }
   SDL_FreeSurface(_surface);
   if (_silhouette) SDL_FreeSurface(_silhouette);
 }
@@ -68,7 +73,32 @@ SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surf
 
 SDL_Texture* Texture::Get(const RenderDevice& device) { return _Upload(device, _main, _surface); }
 
-SDL_Texture* Texture::GetSilhouette(const RenderDevice& device) {
+SDL_Texture* Texture::GetSilhouette(const RenderDevice& device) { return _Upload(device, _white, _Silhouette()); }
+
+SDL_Texture* Texture::GetScaled(const RenderDevice& device, float scale, bool silhouette, SDL_Rect& rect) {
+  if (std::fabs(scale - 1) < 1e-3f || scale <= 0) return silhouette ? GetSilhouette(device) : Get(device);
+  auto map = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+  int x0 = map(rect.x), y0 = map(rect.y);
+  rect = {x0, y0, std::max(1, map(rect.x + rect.w) - x0), std::max(1, map(rect.y + rect.h) - y0)};
+  for (Scaled& v : _scaled)
+    if (v.silhouette == silhouette && std::fabs(v.scale - scale) < 1e-4f) return _Upload(device, v.upload, v.surface);
+  if (_scaled.size() >= 4) {
+    _Release(_scaled.front().upload);
+    SDL_FreeSurface(_scaled.front().surface);
+    _scaled.erase(_scaled.begin());
+  }
+  SDL_Surface* from = silhouette ? _Silhouette() : _surface;
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, map(from->w)), std::max(1, map(from->h)), 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+  if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
+    if (to) SDL_FreeSurface(to);
+    return silhouette ? GetSilhouette(device) : Get(device);
+  }
+  _scaled.push_back({scale, silhouette, {}, to});
+  return _Upload(device, _scaled.back().upload, to);
+}
+
+SDL_Surface* Texture::_Silhouette() {
   if (!_silhouette) {
     _silhouette = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_LockSurface(_silhouette);
@@ -79,7 +109,7 @@ SDL_Texture* Texture::GetSilhouette(const RenderDevice& device) {
     }
     SDL_UnlockSurface(_silhouette);
   }
-  return _Upload(device, _white, _silhouette);
+  return _silhouette;
 }
 
 }  // namespace engine

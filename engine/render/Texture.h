@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Window.h"
 
@@ -32,6 +33,9 @@ class Texture {
 
   SDL_Texture* Get(const RenderDevice& device);
   SDL_Texture* GetSilhouette(const RenderDevice& device);
+  // A copy resampled by `scale` (software renderers blit unscaled images many times faster);
+  // `rect` is mapped into the copy. Falls back to the plain texture for scale 1.
+  SDL_Texture* GetScaled(const RenderDevice& device, float scale, bool silhouette, SDL_Rect& rect);
 
  private:
   struct Upload {
@@ -40,9 +44,17 @@ class Texture {
   };
   SDL_Texture* _Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from);
   void _Release(Upload& slot);
+  struct Scaled {
+    float scale = 0;
+    bool silhouette = false;
+    Upload upload;
+    SDL_Surface* surface = nullptr;
+  };
+  SDL_Surface* _Silhouette();
   SDL_Surface* _surface;
   SDL_Surface* _silhouette = nullptr;
   Upload _main, _white;
+  std::vector<Scaled> _scaled;  // a few recent scales
   std::string _name;
 };
 

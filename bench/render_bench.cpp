@@ -1,0 +1,62 @@
+// One frame of 2 000 sprites through the software renderer at 960 x 540: sorting, culling
+// and drawing as the game does it, headless.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+SpriteHandle Checker() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      Uint32 c = ((x / 8 + y / 8) % 2) ? SDL_MapRGBA(s->format, 200, 80, 40, 255) : SDL_MapRGBA(s->format, 0, 0, 0, 0);
+      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = c;
+    }
+  auto sp = std::make_shared<Sprite>();
+  sp->texture = std::make_shared<Texture>(s, "checker");
+  sp->rect = {0, 0, 32, 32};
+  sp->pixelsPerUnit = 32;
+  return sp;
+}
+
+void BM_TwoThousandSprites(benchmark::State& state) {
+  const bool rotated = state.range(0) != 0;
+  Runtime rt;
+  WindowOptions o;
+  o.headless = true;
+  auto window = Window::Create(o);
+  RenderSystem render(rt, window.get());
+  GameObject* cam = rt.CreateObject("Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteHandle sprite = Checker();
+  const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
+  for (int i = 0; i < 2000; ++i) {
+    GameObject* go = rt.CreateObject("S");
+    go->transform().SetPosition({rt.random.Range(-9.f, 9.f), rt.random.Range(-5.f, 5.f), 0});
+    if (rotated) go->transform().SetEulerAngles({0, (i % 2) ? 180.f : 0.f, rt.random.Range(0.f, 360.f)});
+    else if (i % 2) go->transform().SetEulerAngles({0, 180, 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingLayerName = layers[i % 4];
+    sr->sortingOrder = i % 7;
+    if (i % 10 == 0) sr->material().SetFloat("_FlashAmount", 0.5f);
+  }
+  for (auto _ : state) {
+    render.UpdateVisibility();
+    render.DrawFrame();
+    SDL_RenderFlush(window->renderer());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawn"] = render.lastFrame().drawn;
+}
+BENCHMARK(BM_TwoThousandSprites)->Arg(0)->Arg(1)->ArgName("rotated")->Unit(benchmark::kMillisecond);
+
+}  // namespace
