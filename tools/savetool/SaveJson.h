@@ -2,7 +2,8 @@
 // The JSON form of a record's value: {"type": T, "value": V}. Boxed values and enumerations
 // give a number or boolean; a class record gives an object of its members by name, in order.
 // A member whose type the JSON cannot imply (an enumeration, a nested class) is itself
-// {"type": T, "value": V}. Floats are written so that they parse back to the same float.
+// {"type": T, "value": V}. Floats are written so that they parse back to the same float;
+// a NaN or infinity, which JSON cannot hold, prints as null.
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
