@@ -1,0 +1,141 @@
+#include "game/ui/MainScreen.h"
+
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SceneHelper.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/ranking/RankingView.h"
+#include "game/ui/DialogUI.h"
+#include "game/ui/Focus.h"
+#include "game/ui/OnClickCall.h"
+#include "game/ui/ScreenAudio.h"
+
+namespace game {
+
+void MainScreen::Awake() {
+  ScreenAudio::PlayMusic(music);
+  try {
+    currentLevel = SaveSystem::LoadCurrentScene();
+  } catch (const std::exception& e) {
+    engine::Log::Error("MainScreen: the saved scene cannot be read: ", e.what());
+    currentLevel = SceneId::Level01;
+  }
+  if (canvasFadeEffect) canvasFadeEffect->Hide();
+  const bool saved = currentLevel != SceneId::Level01;
+  if (saved && gameButtonText) gameButtonText->text = "Continue";
+  if (restartGameButton) restartGameButton->SetActive(saved);
+  if (GameManager* gm = GameManager::instance(); gm && versionGameText) versionGameText->text = "v " + gm->GetVerstionGame();
+  StartRoutine(_FadeInAndFocus());
+  active = true;
+}
+
+engine::Routine MainScreen::_FadeInAndFocus() {
+  if (canvasFadeEffect) co_await canvasFadeEffect->_FadeIn();
+  if (active && !_dialog) FocusPage(gameObject(), newGameButton ? newGameButton->GetComponent<engine::Button>() : nullptr);
+}
+
+void MainScreen::ContinueGame() {
+  if (!active || _leaving) return;
+  if (newGameButton) newGameButton->SetActive(false);
+  if (exitGameButton) exitGameButton->SetActive(false);
+  active = false;
+  StartRoutine(_Leave());
+  ScreenAudio::PlaySfx(clickSfx);
+}
+
+void MainScreen::NewGame() { ContinueGame(); }
+
+void MainScreen::InitGame() {
+  // Unlike the other choices this one does not look at `active`; the leave guard keeps it
+  // from starting a second load after a continue.
+  if (_leaving) return;
+  if (exitGameButton) exitGameButton->SetActive(false);
+  try {
+    SaveSystem::DeleteSaveGame(SlotId::Slot0);
+  } catch (const std::exception& e) {
+    engine::Log::Error("MainScreen: slot 0 cannot be cleared: ", e.what());
+  }
+  active = false;
+  currentLevel = SceneId::Level01;
+  StartRoutine(_Leave());
+  ScreenAudio::PlaySfx(clickSfx);
+}
+
+engine::Routine MainScreen::_Leave() {
+  _leaving = true;
+  _SetInteractable(false);
+  if (canvasFadeEffect) co_await canvasFadeEffect->_FadeOut();
+  if (SceneHelper* helper = SceneHelper::instance()) helper->LoadScene(currentLevel);
+}
+
+void MainScreen::ShowLeaderboard() {
+  if (!active) return;
+  ScreenAudio::PlaySfx(clickSfx);
+  RankingView::Open();
+}
+
+void MainScreen::ExitGame() {
+  if (!active || _dialog) return;
+  ScreenAudio::PlaySfx(clickSfx);
+  DialogUI* dialog = DialogUI::Builder();
+  if (!dialog) return;
+  _dialog = dialog;
+  _SetInteractable(false);
+  engine::Ref<MainScreen> self(this);
+  auto close = [self] {
+    if (!self) return;
+    if (DialogUI* d = self->_dialog.Get()) d->HideDialog();
+    self->_dialog.Reset();
+    if (self->active) {
+      self->_SetInteractable(true);
+      FocusPage(self->gameObject(), self->exitGameButton ? self->exitGameButton->GetComponent<engine::Button>() : nullptr);
+    }
+  };
+  dialog->SetMessage("Do you want to exit?")
+      ->SetTitle("Exit Game")
+      ->SetPositiveButton("Yes",
+                          [self] {
+                            if (!self) return;
+                            if (self->newGameButton) self->newGameButton->SetActive(false);
+                            self->active = false;
+                            engine::Platform::Quit();
+                          })
+      ->SetNegativeButton("No", close)
+      ->SetCancelButton(close)
+      ->ShowDialog();
+}
+
+void MainScreen::_SetInteractable(bool on) {
+  if (canvasFadeEffect)
+    if (auto* group = canvasFadeEffect->canvasGroup.Get()) group->interactable = on;
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::MainScreen, "MainScreen",
+  r.Field("newGameButton", &game::MainScreen::newGameButton);
+  r.Field("exitGameButton", &game::MainScreen::exitGameButton);
+  r.Field("versionGameText", &game::MainScreen::versionGameText);
+  r.Field("gameButtonText", &game::MainScreen::gameButtonText);
+  r.Field("music", &game::MainScreen::music);
+  r.Field("clickSfx", &game::MainScreen::clickSfx);
+  r.Field("currentLevel", &game::MainScreen::currentLevel);
+  r.Field("canvasFadeEffect", &game::MainScreen::canvasFadeEffect);
+  r.Field("active", &game::MainScreen::active);
+  r.Field("restartGameButton", &game::MainScreen::restartGameButton);)
+
+namespace {
+using game::BindAction;
+using game::MainScreen;
+const bool kActions = [] {
+  BindAction<MainScreen, &MainScreen::ContinueGame>("ContinueGame");
+  BindAction<MainScreen, &MainScreen::NewGame>("NewGame");
+  BindAction<MainScreen, &MainScreen::InitGame>("InitGame");
+  BindAction<MainScreen, &MainScreen::ShowLeaderboard>("ShowLeaderboard");
+  BindAction<MainScreen, &MainScreen::ExitGame>("ExitGame");
+  return true;
+}();
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The title page: continue the saved game or start a new one, the leaderboard, and exit
+// behind a confirmation dialog. Once a choice that leaves the page is made, every further
+// press is ignored, so one scene load starts however often the buttons are pressed.
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Text.h"
+#include "game/effects/CanvasFadeEffect.h"
+#include "game/flow/Identifiers.h"
+
+namespace game {
+
+class DialogUI;
+
+class MainScreen : public engine::Component {
+  ENGINE_CLASS(MainScreen)
+ public:
+  engine::Ref<engine::GameObject> newGameButton;
+  engine::Ref<engine::GameObject> exitGameButton;
+  engine::Ref<engine::Text> versionGameText;
+  engine::Ref<engine::Text> gameButtonText;
+  engine::AudioClipHandle music;
+  engine::AudioClipHandle clickSfx;
+  SceneId currentLevel = SceneId::Level01;
+  engine::Ref<CanvasFadeEffect> canvasFadeEffect;
+  bool active = true;
+  // Starts over from the first level; shown only when there is a saved game to continue.
+  engine::Ref<engine::GameObject> restartGameButton;
+
+  void ContinueGame();
+  void NewGame();
+  void InitGame();
+  void ShowLeaderboard();
+  void ExitGame();
+  bool leaving() const { return _leaving; }
+  DialogUI* exitDialog() const { return _dialog.Get(); }
+
+  void Awake() override;
+
+ private:
+  engine::Routine _Leave();
+  engine::Routine _FadeInAndFocus();
+  void _SetInteractable(bool on);
+  bool _leaving = false;
+  engine::Ref<DialogUI> _dialog;
+};
+
+}  // namespace game
