@@ -12,15 +12,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateDump.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/UISystem.h"
+#include "game/flow/StateDump.h"
 
 namespace {
 
 std::string DataFolder(const Options& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  char* pref = SDL_GetPrefPath("SwordHero", "SwordHero");
-  std::string dir = pref ? pref : "./";
-  SDL_free(pref);
-  return dir;
+  if (!o.dataDir.empty()) engine::Platform::SetPersistentDataPath(o.dataDir);
+  return engine::Platform::PersistentDataPath();
 }
 
 int Run(const Options& o) {
@@ -30,13 +34,43 @@ int Run(const Options& o) {
   engine::Log::SetFile((std::filesystem::path(data) / "game.log").string());
   if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
 
+  engine::StateDump::AddProvider("game", [](engine::Runtime&, nlohmann::ordered_json& out) {
+    nlohmann::json g;
+    game::AddGameState(g);
+    for (auto& [k, v] : g.items()) out[k] = nlohmann::ordered_json::parse(v.dump());
+  });
+
   engine::Runtime rt;
   rt.fixedStepMode = o.headless;
   if (o.seed) rt.random.Seed(*o.seed);
   engine::Content::Install(rt);
 
-  Replay replay;
+  // Services in frame order: input first, drawing last.
   std::string error;
+  engine::WindowOptions wo;
+  wo.title = "Sword Hero";
+  wo.fullscreen = o.fullscreen;
+  wo.headless = o.headless;
+  std::unique_ptr<engine::Window> window = engine::Window::Create(wo, &error);
+  if (!window && !o.headless) {
+    engine::Log::Warning("No window (", error, "): running headless");
+    wo.headless = true;
+    window = engine::Window::Create(wo, &error);
+  }
+  if (!window) {
+    std::fprintf(stderr, "game: cannot create a renderer: %s\n", error.c_str());
+    return 1;
+  }
+  window->keepLastFrame = !o.screenshot.empty();
+  engine::Input input(rt);
+  input.pollEvents = !window->headless();
+  input.SetTouchEnabled(o.touch);
+  engine::UISystem ui(rt);
+  engine::PhysicsSystem physics(rt);
+  physics.debugDraw = o.debugPhysics;
+  engine::RenderSystem render(rt, window.get());
+
+  Replay replay;
   if (!o.inputFile.empty() && !replay.Load(o.inputFile, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
@@ -53,7 +87,12 @@ int Run(const Options& o) {
   auto dump = [&] { std::cout << engine::StateDump::Capture(rt).dump() << "\n" << std::flush; };
   uint64_t last = SDL_GetPerformanceCounter();
   for (long f = 1; frames < 0 || f <= frames; ++f) {
-    (void)replay.ChangesAt(f);
+    for (auto& c : replay.ChangesAt(f)) {
+      if (c.name == "Horizontal" || c.name == "Vertical" || c.name.find('.') != std::string::npos)
+        input.SetAxis(c.name, c.value);
+      else
+        input.SetButton(c.name, c.value != 0);
+    }
     float dt = rt.time.fixedDeltaTime;
     if (!o.headless) {
       uint64_t now = SDL_GetPerformanceCounter();
@@ -61,9 +100,15 @@ int Run(const Options& o) {
       last = now;
     }
     rt.Step(dt);
+    if (!o.recordFile.empty()) recorder.Frame(f, input.CurrentValues().values);
+    if (input.quitRequested || engine::Platform::QuitRequested()) break;
     if (o.dumpState && o.dumpEvery > 0 && f % o.dumpEvery == 0 && f != frames) dump();
   }
   if (o.dumpState) dump();
+  if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot, &error)) {
+    std::fprintf(stderr, "game: screenshot not written: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/TileColliders.h"
 
 #include <box2d/box2d.h>
 
@@ -75,6 +76,8 @@ PhysicsSystem::PhysicsSystem(Runtime& rt, const PhysicsSettings& settings)
       _world(std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y))),
       _listener(std::make_unique<Listener>(this)),
       _filter(std::make_unique<Filter>(this)) {
+  // Maps loaded while physics runs get their tile colliders and navigation grid.
+  InstallPhysicsContentHooks();
   queriesHitTriggers = settings.queriesHitTriggers;
   queriesStartInColliders = settings.queriesStartInColliders;
   settings.ApplyLayerNames();
