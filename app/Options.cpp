@@ -30,7 +30,8 @@ const char* UsageText() {
          "  --fullscreen          start in full screen\n"
          "  --debug-physics       draw colliders and probes\n"
          "  --ranking-endpoint U  the score service's address\n"
-         "  --set KEY=VALUE       override a setting for this run\n"
+         "  --set KEY=VALUE       override a setting for this run (audio.music=0.5)\n"
+         "  --settings FILE       read settings from FILE instead of the user's config folder\n"
          "  game ranking top10|profile|ack [--ranking-endpoint URL] [--user-id ID] [--user-name NAME] [--score N]\n";
 }
 
@@ -70,7 +71,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       if (a == "--seed") o.seed = static_cast<uint64_t>(n);
     } else if (a == "--scene" || a == "--data-dir" || a == "--content-dir" || a == "--input" || a == "--record" ||
-               a == "--screenshot" || a == "--ranking-endpoint" || a == "--set") {
+               a == "--screenshot" || a == "--ranking-endpoint" || a == "--set" || a == "--settings") {
       if (!value(v)) return false;
       if (a == "--scene") o.scene = v;
       if (a == "--data-dir") o.dataDir = v;
@@ -79,6 +80,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (a == "--record") o.recordFile = v;
       if (a == "--screenshot") o.screenshot = v;
       if (a == "--ranking-endpoint") o.rankingEndpoint = v;
+      if (a == "--settings") o.settingsFile = v;
       if (a == "--set") {
         const char* eq = std::strchr(v, '=');
         if (!eq) {

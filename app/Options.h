@@ -21,6 +21,7 @@ struct Options {
   bool debugPhysics = false;
   bool fullscreen = false;
   std::string rankingEndpoint;
+  std::string settingsFile;
   std::vector<std::pair<std::string, std::string>> settingOverrides;  // --set key=value
 };
 

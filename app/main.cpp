@@ -11,12 +11,14 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/StateDump.h"
 
@@ -45,11 +47,24 @@ int Run(const Options& o) {
   if (o.seed) rt.random.Seed(*o.seed);
   engine::Content::Install(rt);
 
-  // Services in frame order: input first, drawing last.
   std::string error;
+  engine::Settings settings;
+  settings.Load(o.settingsFile.empty() ? engine::Settings::DefaultPath() : o.settingsFile);
+  for (auto& [key, value] : o.settingOverrides)
+    if (!settings.ApplyOverride(key + "=" + value, &error)) {
+      std::fprintf(stderr, "game: --set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
+      return 2;
+    }
+  if (!o.rankingEndpoint.empty()) settings.Section("ranking")["endpoint"] = o.rankingEndpoint;
+  engine::Settings::SetCurrent(&settings);
+
+  // Services in frame order: input first, drawing last.
   engine::WindowOptions wo;
   wo.title = "Sword Hero";
-  wo.fullscreen = o.fullscreen;
+  wo.width = settings.GetInt("window.width", wo.width);
+  wo.height = settings.GetInt("window.height", wo.height);
+  wo.vsync = settings.GetBool("window.vsync", true);
+  wo.fullscreen = o.fullscreen || settings.GetBool("window.fullscreen", false);
   wo.headless = o.headless;
   std::unique_ptr<engine::Window> window = engine::Window::Create(wo, &error);
   if (!window && !o.headless) {
@@ -64,11 +79,16 @@ int Run(const Options& o) {
   window->keepLastFrame = !o.screenshot.empty();
   engine::Input input(rt);
   input.pollEvents = !window->headless();
-  input.SetTouchEnabled(o.touch);
+  input.SetBindings(settings.bindings());
+  std::string touchMode = settings.GetString("touch.mode", "auto");
+  input.SetTouchEnabled(o.touch || touchMode == "on" || (touchMode == "auto" && SDL_GetNumTouchDevices() > 0));
   engine::UISystem ui(rt);
   engine::PhysicsSystem physics(rt);
   physics.debugDraw = o.debugPhysics;
   engine::RenderSystem render(rt, window.get());
+  engine::AudioSystem audio(rt, window->headless() ? engine::AudioOutput::Headless : engine::AudioOutput::Device);
+  audio.SetVolumes(settings.GetFloat("audio.master", 1), settings.GetFloat("audio.music", 1),
+                   settings.GetFloat("audio.effects", 1));
 
   Replay replay;
   if (!o.inputFile.empty() && !replay.Load(o.inputFile, error)) {
@@ -105,6 +125,7 @@ int Run(const Options& o) {
     if (o.dumpState && o.dumpEvery > 0 && f % o.dumpEvery == 0 && f != frames) dump();
   }
   if (o.dumpState) dump();
+  engine::Settings::SetCurrent(nullptr);
   if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot, &error)) {
     std::fprintf(stderr, "game: screenshot not written: %s\n", error.c_str());
     return 1;

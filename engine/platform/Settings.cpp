@@ -11,6 +11,14 @@
 
 namespace engine {
 
+namespace {
+Settings* g_currentSettings = nullptr;
+}  // namespace
+
+Settings* Settings::Current() { return g_currentSettings; }
+void Settings::SetCurrent(Settings* s) { g_currentSettings = s; }
+
+
 namespace fs = std::filesystem;
 
 namespace {

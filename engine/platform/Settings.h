@@ -23,6 +23,9 @@ class Settings {
   static Json Defaults();
 
   Settings() : _data(Defaults()) {}
+  // The settings the app loaded (null in programs that load none, such as most tests).
+  static Settings* Current();
+  static void SetCurrent(Settings* s);
   // True when the file was read as it is; false when it was missing (then written with the
   // defaults) or broken (then moved aside). Missing keys take their defaults either way.
   bool Load(const std::string& path);
