@@ -1,0 +1,12 @@
+#pragma once
+// What the hero needs of its power-up owner: use the held power-up. The power-up owner
+// component implements it so the hero does not depend on the power-up kit.
+namespace game {
+
+class IPowerUpOwner {
+ public:
+  virtual ~IPowerUpOwner() = default;
+  virtual void Attack() = 0;
+};
+
+}  // namespace game
