@@ -1,0 +1,174 @@
+#include "game/ranking/RankingWire.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace game::ranking {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string_view _Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The parser builds nested values without recursion, but whatever walks them later may
+// not; a hostile answer of a million brackets is turned away before parsing.
+bool _DepthWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::optional<Json> _Parse(std::string_view text, std::string* error) {
+  if (!_DepthWithin(text, kMaxJsonDepth)) {
+    *error = "response nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    *error = std::string("response is not valid JSON: ") + e.what();
+    return std::nullopt;
+  }
+}
+
+// Absent and null members keep the field's default; a member of another type is an error.
+bool _ReadString(const Json& record, const char* member, std::string& out, std::string* error) {
+  auto it = record.find(member);
+  if (it == record.end() || it->is_null()) return true;
+  if (!it->is_string()) {
+    *error = std::string("member '") + member + "': expected a string, got " + it->type_name();
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+bool _ReadScore(const Json& record, std::string& out, std::string* error) {
+  auto it = record.find("userScore");
+  if (it == record.end() || it->is_null()) return true;
+  if (it->is_number_unsigned()) out = std::to_string(it->get<std::uint64_t>());
+  else if (it->is_number_integer()) out = std::to_string(it->get<std::int64_t>());
+  else if (it->is_string()) out = it->get<std::string>();
+  else return *error = std::string("member 'userScore': expected a string or an integer, got ") + it->type_name(), false;
+  return true;
+}
+
+bool _ReadPosition(const Json& record, int& out, std::string* error) {
+  auto it = record.find("userPosition");
+  if (it == record.end() || it->is_null()) return true;
+  if (!it->is_number_integer()) {
+    *error = std::string("member 'userPosition': expected an integer, got ") + it->type_name();
+    return false;
+  }
+  const bool fits = it->is_number_unsigned() ? it->get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                                             : it->get<std::int64_t>() >= INT32_MIN && it->get<std::int64_t>() <= INT32_MAX;
+  if (!fits) {
+    *error = "member 'userPosition': " + it->dump() + " is out of range";
+    return false;
+  }
+  out = it->get<int>();
+  return true;
+}
+
+bool _ReadUser(const Json& record, UserTop10Data& out, std::string* error) {
+  if (!record.is_object()) {
+    *error = std::string("expected a user record (an object), got ") + record.type_name();
+    return false;
+  }
+  return _ReadString(record, "userId", out.userId, error) && _ReadString(record, "userName", out.userName, error) &&
+         _ReadScore(record, out.userScore, error) &&
+         _ReadString(record, "userPictureUrl", out.userPictureUrl, error) &&
+         _ReadPosition(record, out.userPosition, error);
+}
+
+}  // namespace
+
+std::string RequestBody(const std::string& function, const nlohmann::ordered_json& data) {
+  nlohmann::ordered_json body;
+  body["function"] = function;
+  body["schema"] = kSchema;
+  body[function + "Data"] = data;
+  // Invalid UTF-8 in a name must not throw on the way out; it is replaced instead.
+  return std::string(_Trim(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+}
+
+std::optional<nlohmann::ordered_json> UserRequestData(const UserTop10Data& user, std::string* error) {
+  std::int64_t score = 0;
+  const char* begin = user.userScore.data();
+  const char* end = begin + user.userScore.size();
+  const auto [stop, ec] = std::from_chars(begin, end, score);
+  if (user.userScore.empty() || ec != std::errc() || stop != end) {
+    *error = "userScore is not an integer: '" + user.userScore + "'";
+    return std::nullopt;
+  }
+  nlohmann::ordered_json data;
+  data["userId"] = user.userId;
+  data["userName"] = user.userName;
+  data["userPictureUrl"] = user.userPictureUrl;
+  data["userScore"] = score;
+  return data;
+}
+
+std::optional<Top10Data> ParseTop10(std::string_view body, std::string* error) {
+  const std::string wrapped = "{\"users\":" + std::string(body) + "}";
+  auto json = _Parse(wrapped, error);
+  if (!json) return std::nullopt;
+  const Json& users = (*json)["users"];
+  if (!users.is_array()) {
+    *error = std::string("expected an array of user records, got ") + users.type_name();
+    return std::nullopt;
+  }
+  if (users.size() > kMaxUsers) {
+    *error = "the list has " + std::to_string(users.size()) + " users, more than " + std::to_string(kMaxUsers);
+    return std::nullopt;
+  }
+  Top10Data out;
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    UserTop10Data user;
+    if (!_ReadUser(users[i], user, error)) {
+      *error = "user " + std::to_string(i) + ": " + *error;
+      return std::nullopt;
+    }
+    out.users.push_back(std::move(user));
+  }
+  out.apiErrorData = ApiErrorData(0, "");
+  return out;
+}
+
+std::optional<UserTop10Data> ParseUserProfile(std::string_view body, std::string* error) {
+  auto json = _Parse(body, error);
+  if (!json) return std::nullopt;
+  UserTop10Data out;
+  if (!_ReadUser(*json, out, error)) return std::nullopt;
+  return out;
+}
+
+nlohmann::ordered_json ToJson(const UserTop10Data& user) {
+  nlohmann::ordered_json j;
+  j["userId"] = user.userId;
+  j["userName"] = user.userName;
+  j["userScore"] = user.userScore;
+  j["userPictureUrl"] = user.userPictureUrl;
+  j["userPosition"] = user.userPosition;
+  return j;
+}
+
+}  // namespace game::ranking
