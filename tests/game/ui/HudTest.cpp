@@ -82,7 +82,7 @@ TEST_F(HudTest, KeyIconShowsTheCarriedKeyAndHidesForNone) {
 TEST(LevelDisplayName, SpacesInnerCapitalsAndReadsLevelAsNivel) {
   const std::pair<const char*, const char*> cases[] = {
       {"Level05", "Nivel05"}, {"Level63", "Nivel63"}, {"MainScreen", "Main Screen"},
-      {"BossArenaLevel", "Boss Arena Nivel"}, {"", ""}, {"ABC", "A B C"}};
+      {"BossArenaLevel", "Boss Arena Nivel"}, {"", ""}, {"ABC", "A B C"}, {"Level_Two", "Nivel_ Two"}, {"x-Level", "x-Nivel"}};
   for (auto& [in, out] : cases) EXPECT_EQ(LevelDisplayName(in), out) << in;
 }
 
