@@ -21,6 +21,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/StateDump.h"
+#include "game/ranking/RankingCommand.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "ranking") return game::RunRankingCommand(argc, argv);
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
