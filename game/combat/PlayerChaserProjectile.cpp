@@ -51,12 +51,13 @@ void PlayerChaserProjectile::OnEndApplyDamage() { gameObject()->runtime().Destro
 
 // The base stops every routine on a hit, the rise's end among them: a missile hit while
 // rising would otherwise climb for ever with no lifetime left. It ends the rise there and
-// keeps the rest of its lifetime.
+// still expires when its lifetime is over.
 void PlayerChaserProjectile::OnEndTargetHit() {
   ProjectileGameObject::OnEndTargetHit();
-  if (!goUp) return;
+  if (!goUp || _expiryScheduled) return;
   goUp = false;
-  ResumeLifetime();
+  _expiryScheduled = true;
+  ScheduleExpiry();
 }
 
 }  // namespace game::CombatSystem2D

@@ -35,6 +35,7 @@ class PlayerChaserProjectile : public ProjectileGameObject {
   void _AimAtHero();
   engine::Routine _GoUp();
   engine::Routine _AttackLater(float delay);
+  bool _expiryScheduled = false;
 };
 
 }  // namespace game::CombatSystem2D

@@ -1,5 +1,6 @@
 #include "game/combat/ProjectileGameObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Registry.h"
@@ -31,10 +32,10 @@ void ProjectileGameObject::StartLifetime() {
   if (autoDesactivationDelay > 0) StartRoutine(_RunAutodesactivation(autoDesactivationDelay));
 }
 
-void ProjectileGameObject::ResumeLifetime() {
+void ProjectileGameObject::ScheduleExpiry() {
   if (autoDesactivationDelay <= 0) return;
-  double left = _lifetimeDeadline - gameObject()->runtime().time.time;
-  StartRoutine(_RunAutodesactivation(static_cast<float>(std::max(0.0, left))));
+  engine::Runtime& rt = gameObject()->runtime();
+  rt.Destroy(gameObject(), static_cast<float>(std::max(0.0, _lifetimeDeadline - rt.time.time)));
 }
 
 engine::Routine ProjectileGameObject::_RunAutodesactivation(float seconds) {

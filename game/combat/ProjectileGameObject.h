@@ -49,8 +49,9 @@ class ProjectileGameObject : public CollideableGameObject, public InvisibleRepor
  protected:
   void OnEndTargetHit() override;
   void StartLifetime();
-  // The lifetime left since creation, restarted after something stopped the timer.
-  void ResumeLifetime();
+  // Removes the object when its lifetime since creation is over, by a delayed destroy that no
+  // later hit can stop.
+  void ScheduleExpiry();
 
  private:
   engine::Routine _RunAutodesactivation(float seconds);
