@@ -114,6 +114,7 @@ TEST_F(HudTest, LevelNameFadesInForThreeSecondsAndIsShownOnlyWhenItDiffers) {
 TEST_F(HudTest, PlayTimeAdvancesOnlyInGame) {
   GameManager* gm = GameManager::instance();
   ASSERT_NE(gm, nullptr);
+  Seconds(2.1f);  // past the manager's own start sequence, which sets InGame after 2 s
   const std::pair<GameState, bool> states[] = {{GameState::InGame, true},
                                                {GameState::InStore, false},
                                                {GameState::GameOver, false},

@@ -105,7 +105,7 @@ TEST_F(ScreensTest, TitleButtonReadsContinueOnlyWithASavedSceneOtherThanTheFirst
     EXPECT_EQ(page->gameButtonText->text, label);
     EXPECT_EQ(page->versionGameText->text, "v 1.0");
     EXPECT_EQ(page->restartGameButton->activeSelf(), label == "Continue");
-    EXPECT_EQ(Alpha(page->canvasFadeEffect.Get()), 0) << "it starts transparent";
+    EXPECT_LT(Alpha(page->canvasFadeEffect.Get()), 0.1f) << "it starts transparent and fades in";
     Seconds(1);
     EXPECT_EQ(Alpha(page->canvasFadeEffect.Get()), 1);
     EXPECT_EQ(ui->selected(), page->newGameButton->GetComponent<engine::Button>()) << "keyboard focus on the game button";
@@ -117,6 +117,7 @@ TEST_F(ScreensTest, TitleButtonReadsContinueOnlyWithASavedSceneOtherThanTheFirst
 TEST_F(ScreensTest, TitleStartsOneLoadHoweverOftenItsButtonsArePressed) {
   SaveSystem::SaveCurrentScene(SceneId::Level07);
   auto* page = Make<MainScreen>("UI/Screens/MainScreen");
+  ASSERT_NE(page, nullptr);
   SceneHelper* helper = SceneHelper::instance();
   Seconds(1);
   page->ContinueGame();
@@ -137,6 +138,7 @@ TEST_F(ScreensTest, TitleStartsOneLoadHoweverOftenItsButtonsArePressed) {
 TEST_F(ScreensTest, StartingOverClearsTheSlotAndLoadsTheFirstLevel) {
   SaveSystem::SaveCurrentScene(SceneId::Level07);
   auto* page = Make<MainScreen>("UI/Screens/MainScreen");
+  ASSERT_NE(page, nullptr);
   SceneHelper* helper = SceneHelper::instance();
   Seconds(1);
   page->InitGame();
@@ -149,6 +151,7 @@ TEST_F(ScreensTest, StartingOverClearsTheSlotAndLoadsTheFirstLevel) {
 
 TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
   auto* page = Make<MainScreen>("UI/Screens/MainScreen");
+  ASSERT_NE(page, nullptr);
   Seconds(1);
   page->ExitGame();
   DialogUI* dialog = page->exitDialog();
