@@ -22,6 +22,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/flow/StateDump.h"
 #include "game/ranking/RankingCommand.h"
+#include "game/ranking/RankingSettings.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ int Run(const Options& o) {
       std::fprintf(stderr, "game: --set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
       return 2;
     }
-  if (!o.rankingEndpoint.empty()) settings.Section("ranking")["endpoint"] = o.rankingEndpoint;
   engine::Settings::SetCurrent(&settings);
+  game::ConfigureRanking(settings, o.rankingEndpoint);
 
   // Services in frame order: input first, drawing last.
   engine::WindowOptions wo;
