@@ -52,7 +52,8 @@ TEST_F(TemplateTest, LauncherFiresItsBulletWithItsFlash) {
 }
 
 TEST_F(TemplateTest, BombBurstsIntoTheExplosionTemplate) {
-  Target* hero = StaticTarget("hero", {0.5f, 0}, "Player", "Player");
+  // Out of the bomb's own reach, inside the blast's.
+  Target* hero = StaticTarget("hero", {0.8f, 0}, "Player", "Player", {0.5f, 0.5f});
   GameObject* bomb = rt.Instantiate("Combat/ExplosiveProjectile", Vec2{0, 0});
   ASSERT_NE(bomb, nullptr);
   Ref<GameObject> ref(bomb);
