@@ -1,9 +1,12 @@
 #include "game/player/SwordController.h"
 
+#include <box2d/box2d.h>
+
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageContracts.h"
 #include "game/flow/Tags.h"
 #include "game/player/PlayerServices.h"
@@ -16,7 +19,13 @@ void SwordController::Awake() {
 }
 
 void SwordController::_SetHitBox(bool on) {
-  if (engine::Collider2D* c = _collider2D.Get()) c->SetEnabled(on);
+  engine::Collider2D* c = _collider2D.Get();
+  if (!c) return;
+  c->SetEnabled(on);
+  // A hero standing still has a sleeping body, and a sleeping body makes no new contacts
+  // with a resting target: wake it so the opened hit box meets what it covers.
+  if (on)
+    if (engine::Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->body()) rb->body()->SetAwake(true);
 }
 
 void SwordController::Attack(float delay, float attackDuration) {

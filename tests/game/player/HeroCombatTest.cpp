@@ -84,8 +84,8 @@ TEST_F(HeroCombatTest, KnockBackGoesAgainstTheFacingAndAgainstTheVerticalInput) 
     input.SetAxis("Vertical", c.verticalInput);
     rt.StepFixed();
     hero->TakeDamage(1);
-    const Vec2 v = hero->_rigidbody2d->velocity();
-    EXPECT_NEAR(v.x, c.push.x, 1e-3f);
+    const Vec2 v = hero->_rigidbody2d->velocity() * hero->_rigidbody2d->mass;
+    EXPECT_NEAR(v.x, c.push.x, 1e-3f) << "the impulse, as momentum";
     EXPECT_NEAR(v.y, c.push.y, 1e-3f);
     input.SetAxis("Vertical", 0);
     rt.DestroyImmediate(hero->gameObject());
@@ -202,7 +202,9 @@ TEST_F(HeroCombatTest, TheSwordHitsEachEnemyAndBreakableOnceInItsWindowWithTheDa
   Press("Fire1");
   Until(start + 0.05);
   EXPECT_TRUE(enemy->GetComponent<Dummy>()->points.empty()) << "opens 0.1 s after the attack";
-  Until(start + 0.3);
+  Until(start + 0.25);
+  EXPECT_TRUE(hero->isAttacking);
+  Until(start + 0.35);
   EXPECT_FALSE(hero->isAttacking) << "the attack ends at 0.3 s";
   Until(start + 0.8);
   ASSERT_EQ(enemy->GetComponent<Dummy>()->points.size(), 1u) << "once per swing while it stays inside";

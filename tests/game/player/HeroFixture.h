@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -92,13 +93,7 @@ struct HeroFixture : ::testing::Test {
     SaveSystem::currentSlot = SlotId::Slot0;
     rt.CreateScene("Level01");
 
-    GameObject* manager = rt.CreateObject("GameManager");
-    manager->SetActive(false);
-    gm = manager->AddComponent<GameManager>();
-    gm->getRuntimePlatform = false;
-    manager->SetActive(true);
-    gm->gameState = GameState::InGame;
-
+    // Before the game manager, whose creation would otherwise build the real HUD.
     GameObject* hudObject = rt.CreateObject("HUD");
     hudObject->SetActive(false);
     hud = hudObject->AddComponent<HUD>();
@@ -108,11 +103,25 @@ struct HeroFixture : ::testing::Test {
     }
     hudObject->SetActive(true);
 
+    GameObject* manager = rt.CreateObject("GameManager");
+    manager->SetActive(false);
+    gm = manager->AddComponent<GameManager>();
+    gm->getRuntimePlatform = false;
+    manager->SetActive(true);
+    gm->gameState = GameState::InGame;
+
     GameObject* pages = rt.CreateObject("Pages");
     gameOverPage = pages->AddComponent<GameOverStandIn>();
     winPage = pages->AddComponent<WinPageStandIn>();
   }
   ~HeroFixture() override {
+    // Objects go while physics still exists: a switched-off collider keeps a pointer to the
+    // physics service, which does not clear it when it goes first.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : rt.AllObjects())
+      if (!go->transform().parent()) roots.emplace_back(go);
+    for (auto& r : roots)
+      if (r) rt.DestroyImmediate(r.Get());
     PlayerController::SetCurrentPortalLookup(nullptr);
     Platform::SetPersistentDataPath("");
   }

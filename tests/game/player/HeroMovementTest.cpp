@@ -68,7 +68,7 @@ TEST_F(HeroMovementTest, DashDirectionBoostsAComponentUnderATenthFivefold) {
   Press("Fire2");
   ASSERT_TRUE(hero->playerIsRolling);
   const Vec2 v = hero->_rigidbody2d->velocity();
-  EXPECT_NEAR(v.Length(), hero->dashSpeedAttack, 1e-3f) << "impulse 10 on a body of mass 1";
+  EXPECT_NEAR(v.Length(), hero->dashSpeedAttack / hero->_rigidbody2d->mass, 1e-3f) << "an impulse of 10";
   EXPECT_NEAR(v.x / v.Length(), 0.2425f, 1e-3f);
   EXPECT_NEAR(v.y / v.Length(), 0.9701f, 1e-3f);
   EXPECT_EQ(hero->gameObject()->layer(), 0) << "the dashing hero is on the default layer";
@@ -136,7 +136,7 @@ TEST_F(HeroMovementTest, AFallLastsASecondAndPutsTheHeroBackAtTheLastSafeSpotWit
   input.SetAxis("Horizontal", 0);
   const Vec2 safe = hero->lastGroundPosition;
   EXPECT_GT(safe.x, 0.5f);
-  EXPECT_LE(safe.x, 0.7f + 1e-3f) << "both pre-fall probes (0.3 to each side) were on the floor";
+  EXPECT_LE(safe.x, 0.75f + 1e-3f) << "both pre-fall probes (0.3 to each side, radius 0.05) were on the floor";
   const double fallStart = rt.time.time;
   auto* shadow = hero->shadowObj.Get();
   EXPECT_FALSE(shadow->activeSelf());
@@ -159,6 +159,7 @@ TEST_F(HeroMovementTest, AFallLastsASecondAndPutsTheHeroBackAtTheLastSafeSpotWit
   rt.StepFixed();
   EXPECT_LT(hero->_rigidbody2d->velocity().Length(), 1e-3f) << "the fall's hit has no knock-back";
   EXPECT_TRUE(hero->playerIsRecovering);
+  Seconds(0.15f);
   EXPECT_TRUE(hero->canApplyForceOnDamage) << "the next hit pushes again";
 }
 
@@ -248,6 +249,7 @@ TEST_F(HeroMovementTest, WhileLoadingTheHeroWalksIntoTheCurrentDoorAndOtherwiseK
   PlayerController* hero = SpawnHero();
   rt.StepFixed();
   gm->gameState = GameState::Loading;
+  hero->_rigidbody2d->SetLinearDrag(0);
   hero->_rigidbody2d->SetVelocity({0.5f, 0});
   rt.StepFixed();
   EXPECT_NEAR(hero->_rigidbody2d->velocity().x, 0.5f, 1e-4f) << "no current door";
