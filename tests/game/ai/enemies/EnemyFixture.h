@@ -83,9 +83,9 @@ class RecordingHurt : public AI::States::EnemyHurtState {
 class CountingController : public EnemyController {
   ENGINE_CLASS(CountingController)
  public:
-  int deaths = 0;
+  int* deaths = nullptr;  // outlives the enemy, which is gone right after its death
   void OnDie() override {
-    ++deaths;
+    if (deaths) ++*deaths;
     EnemyController::OnDie();
   }
 };
@@ -127,6 +127,7 @@ struct EnemyFixture : ::testing::Test {
     h->SetActive(false);
     hero = h->AddComponent<PlayerController>();
     h->SetActive(true);
+    hero->positionated = false;  // a bystander: no controls, no movement
   }
   ~EnemyFixture() override { Platform::SetPersistentDataPath(""); }
 

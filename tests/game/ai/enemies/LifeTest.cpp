@@ -112,7 +112,9 @@ TEST_F(Life, ALethalHitHurtsThenDiesOnceAfterTheDelayWithScoreAndExperience) {
   hurt->journal = &journal;
   GameObject* listener = rt.CreateObject("Listener");
   auto* kills = listener->AddComponent<KillListener>();
-  auto* e = Enemy<CountingController>(go, [](CountingController& c) {
+  int deaths = 0;
+  auto* e = Enemy<CountingController>(go, [&](CountingController& c) {
+    c.deaths = &deaths;
     c.enemyAwakeMode = EnemyAwakeMode::AlwaysAwake;
     c.enemyGuidStr = "goblin-1";
     c.health = 2;
@@ -140,9 +142,9 @@ TEST_F(Life, ALethalHitHurtsThenDiesOnceAfterTheDelayWithScoreAndExperience) {
   e->TakeDamage(5);
   e->TakeDamageFromWeakPoint(5);
   EXPECT_EQ(e->health, 0);
-  EXPECT_EQ(e->deaths, 0);
+  EXPECT_EQ(deaths, 0);
   Seconds(0.07f);
-  EXPECT_EQ(e->deaths, 1);
+  EXPECT_EQ(deaths, 1);
   EXPECT_EQ(gm->totalScore, score + 4);
   EXPECT_EQ(hero->xpPoints, xp + 6);
   EXPECT_TRUE(gm->EnemyIsDead("goblin-1"));

@@ -98,11 +98,10 @@ struct Respawning : EnemyFixture {
         return nullptr;
       }
       ++made;
-      GameObject* go = rt.CreateObject("Bat", parent);
-      go->SetActive(false);
+      // Staged like a template: awakened by Instantiate once placed.
+      GameObject* go = rt.CreateDormant("Bat", parent, rt.activeScene());
       State(go, "Bat");
       go->AddComponent<EnemyController>();
-      go->SetActive(true);
       return go;
     });
   }
