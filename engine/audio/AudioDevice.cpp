@@ -18,14 +18,20 @@ void _Feed(void* udata, Uint8* stream, int len) {
 
 bool AudioDevice::EnsureDecoder(std::string* error) {
   if (g_open) return true;
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = std::string("no audio: ") + SDL_GetError();
-    return false;
-  }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_F32SYS, 2, 1024) != 0) {
-    if (error) *error = std::string("cannot open audio: ") + Mix_GetError();
-    return false;
+  auto open = [] {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_OGG);
+    return Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_F32SYS, 2, 1024) == 0;
+  };
+  if (!open()) {
+    // No sound card (a server, a CI machine): decode anyway on SDL's silent driver.
+    std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (!open()) {
+      if (error) *error = "cannot open audio: " + why;
+      return false;
+    }
   }
   g_open = true;
   return true;

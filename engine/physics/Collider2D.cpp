@@ -28,7 +28,9 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
+  // A switched-off collider must not keep the service: it may be gone before we are.
   if (_system) _system->_RemoveCollider(this);
+  _system = nullptr;
 }
 
 void Collider2D::Refresh() {

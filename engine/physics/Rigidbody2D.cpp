@@ -27,6 +27,7 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::OnDisable() {
   if (_system) _system->_RemoveBody(this);
+  _system = nullptr;
 }
 
 void Rigidbody2D::_PushParameters() {

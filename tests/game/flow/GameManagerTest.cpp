@@ -35,6 +35,8 @@ TEST_F(GameManagerTest, CreationClearsNoShowAdsDetectsThePlatformAndReadsTheSave
 
 TEST_F(GameManagerTest, MutesThroughTheAudioManagerWhenAsked) {
   TestAudioManager* audio = TestAudioManager::instance();
+  // The game's audio manager installs its own link; point it at the stand-in for this test.
+  ServiceLink<IAudioMute>::Set([audio]() -> IAudioMute* { return audio; });
   engine::GameObject* go = rt.CreateObject("Template-less");
   go->SetActive(false);
   auto* gm = go->AddComponent<GameManager>();
@@ -42,6 +44,7 @@ TEST_F(GameManagerTest, MutesThroughTheAudioManagerWhenAsked) {
   go->SetActive(true);
   EXPECT_TRUE(audio->sfxMuted);
   EXPECT_FALSE(audio->musicMuted);
+  ServiceLink<IAudioMute>::Set(nullptr);  // back to finding it in the scene
 }
 
 TEST_F(GameManagerTest, EntersGameTwoSecondsAfterItsFirstFrameEvenInAMenuScene) {
