@@ -56,7 +56,9 @@ TEST_F(FadeTest, ACanvasFadeLastsOneOverSpeedAndEndsExactly) {
   EXPECT_EQ(group->alpha, 1.f) << "the last write is exactly 1";
   // Rising until the final snap: the last step may overshoot 1 for one frame, as written.
   for (size_t i = 1; i + 1 < seen.size(); ++i)
-    if (seen[i] != 1.f) EXPECT_GE(seen[i], seen[i - 1]) << i;
+    if (seen[i] != 1.f) {
+      EXPECT_GE(seen[i], seen[i - 1]) << i;
+    }
   EXPECT_TRUE(fade->ScreenIsShowing());
 
   h = fade->StartRoutine(fade->_FadeOut());
