@@ -20,6 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/UISystem.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/StateDump.h"
 #include "game/ranking/RankingCommand.h"
 #include "game/ranking/RankingSettings.h"
@@ -104,6 +105,8 @@ int Run(const Options& o) {
   }
 
   if (!rt.LoadScene(o.scene, &error)) return 1;
+  // The game starts with its manager, whichever scene it starts in.
+  game::GameManager::instance();
 
   const long frames = o.frames >= 0 ? o.frames : (o.headless ? 600 : -1);
   auto dump = [&] { std::cout << engine::StateDump::Capture(rt).dump() << "\n" << std::flush; };
