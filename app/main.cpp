@@ -33,6 +33,8 @@ std::string DataFolder(const Options& o) {
 }
 
 int Run(const Options& o) {
+  // Headless runs are silent: never reach for a sound card (decoding still works).
+  if (o.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   std::string data = DataFolder(o);
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
