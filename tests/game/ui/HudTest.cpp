@@ -111,9 +111,7 @@ TEST_F(HudTest, LevelNameFadesInForThreeSecondsAndIsShownOnlyWhenItDiffers) {
   EXPECT_EQ(HUD::levelNameStatic, "Nivel06");
 }
 
-// Disabled: on the integrated tree the count still grows after the state is set to GameOver
-// (about 1 s in 1 s); something sets the state back or another manager is read. Open bug.
-TEST_F(HudTest, DISABLED_PlayTimeAdvancesOnlyInGame) {
+TEST_F(HudTest, PlayTimeAdvancesOnlyInGame) {
   GameManager* gm = GameManager::instance();
   ASSERT_NE(gm, nullptr);
   // Past the manager's own start sequence, which sets InGame after 2 s.

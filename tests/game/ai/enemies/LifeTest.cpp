@@ -104,9 +104,7 @@ TEST_F(Life, WithoutAHeroAnAwakeEnemyStops) {
   EXPECT_FALSE(e->enemyIsActive);
 }
 
-// Disabled: with the whole game linked in, the enemy's object is freed within 0.05 s of the
-// lethal hit, before the 0.11 s delay, and the next read of it is a use after free. Open bug.
-TEST_F(Life, DISABLED_ALethalHitHurtsThenDiesOnceAfterTheDelayWithScoreAndExperience) {
+TEST_F(Life, ALethalHitHurtsThenDiesOnceAfterTheDelayWithScoreAndExperience) {
   GameObject* go = Body("Goblin");
   Ref<GameObject> alive = go;
   RecordingState* a = State(go, "A");
