@@ -67,12 +67,12 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name, cons
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   // WAV through SDL itself (no audio device needed); everything else through SDL_mixer.
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-    bool ok = _Convert(buf, len, spec.format, spec.channels, spec.freq, clip->samples, error);
+  if (SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
+    bool ok = _Convert(buf, len, wav.format, wav.channels, wav.freq, clip->samples, error);
     SDL_FreeWAV(buf);
     if (!ok) return *error = name + ": " + *error, nullptr;
     return clip;

@@ -178,13 +178,13 @@ TEST(Sounds, EveryEffectIsShortMono16BitAt44100) {
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const fs::path path = kContent / "sounds" / (name + ".wav");
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.freq, 44100);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &wav, &buffer, &length), nullptr) << SDL_GetError();
+        EXPECT_EQ(wav.freq, 44100);
+        EXPECT_EQ(wav.channels, 1);
+        EXPECT_EQ(wav.format, AUDIO_S16LSB);
         const double seconds = double(length) / 2.0 / 44100.0;
         EXPECT_GT(seconds, 0.02);
         EXPECT_LT(seconds, 3.0);
