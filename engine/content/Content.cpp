@@ -1,4 +1,5 @@
 #include "engine/content/Content.h"
+#include "engine/content/MapShape.h"
 
 #include <filesystem>
 #include <fstream>
@@ -421,9 +422,29 @@ class TiledScenePlan : public ScenePlan {
       go->transform().SetLocalEulerAngles({e.x, e.y, static_cast<float>(-obj.rotation)});
     }
     if (!obj.visible) go->SetActive(false);
+    _GiveShape(rt, *go, obj, ox, oy);
     mapCtx.byId[obj.id] = go;
     overrides.push_back(Ov{go, &obj, where});
     return true;
+  }
+
+  void _GiveShape(Runtime& rt, GameObject& go, const tiled::MapObject& obj, double ox, double oy) {
+    MapShape shape;
+    const auto& verts = obj.polyline.empty() ? obj.polygon : obj.polyline;
+    shape.closed = obj.polyline.empty() && !obj.polygon.empty();
+    if (!verts.empty()) {
+      for (size_t i = 0; i < verts.size(); ++i) {
+        Vec2 w = Content::MapToWorld(*map, obj.x + ox + verts[i].first, obj.y + oy + verts[i].second);
+        shape.points.push_back(w);
+        GameObject* p = rt.CreateDormant("P" + std::to_string(i), &go.transform(), nullptr);
+        p->transform().SetPosition({w.x, w.y, go.transform().position().z});
+      }
+    } else if (obj.gid == 0 && !obj.point) {
+      double tw = map->tileWidth > 0 ? map->tileWidth : 1, th = map->tileHeight > 0 ? map->tileHeight : 1;
+      shape.size = {static_cast<float>(obj.width / tw), static_cast<float>(obj.height / th)};
+    }
+    for (auto& c : go.components())
+      if (auto* r = dynamic_cast<MapShapeReceiver*>(c.get())) r->OnMapShape(shape);
   }
 
   bool _ApplyProperties(GameObject* go, const tiled::MapObject& obj, MapContext& ctx, const std::string& where,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Content.h"
+#include "engine/content/MapShape.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 
@@ -44,6 +45,26 @@ ENGINE_REGISTER_COMPONENT(Probe, "Test.Probe",
   r.Field("offset", &Probe::offset);
   r.Field("tint", &Probe::tint);
   r.Field("points", &Probe::points);)
+
+namespace {
+
+// Hears the shape of the map object that placed it; `width` shows that properties win.
+struct ShapeProbe : Component, MapShapeReceiver {
+  ENGINE_CLASS(ShapeProbe)
+  float width = 0, height = 0;
+  std::vector<Vec2> points;
+  int shapes = 0;
+  void OnMapShape(const MapShape& shape) override {
+    ++shapes;
+    width = shape.size.x;
+    height = shape.size.y;
+    points = shape.points;
+  }
+};
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(ShapeProbe, "Test.ShapeProbe", r.Field("width", &ShapeProbe::width);)
 
 namespace {
 
@@ -201,3 +222,34 @@ TEST_F(ContentTest, BrokenFilesFailWithOneLineNamingFileObjectAndField) {
 }
 
 }  // namespace
+
+TEST_F(ContentTest, MapObjectsHandTheirShapeAndPolylinesGetOneChildPerVertex) {
+  ASSERT_TRUE(rt.LoadScene("Shapes"));
+  GameObject* route = rt.Find("Route");
+  GameObject* area = rt.Find("Area");
+  GameObject* sized = rt.Find("Sized");
+  ASSERT_TRUE(route && area && sized);
+
+  // 8x4 map of 50 px tiles, y up: pixel (50, 150) is world (1, 1).
+  const std::vector<Vec2> expected{{1, 1}, {3, 1}, {3, 3}};
+  auto* r = route->GetComponent<ShapeProbe>();
+  EXPECT_EQ(r->shapes, 1);
+  EXPECT_EQ(r->points, expected);
+  const auto& kids = route->transform().children();
+  ASSERT_EQ(kids.size(), 3u);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    EXPECT_EQ(kids[i]->gameObject()->name, "P" + std::to_string(i));
+    EXPECT_EQ(kids[i]->position(), Vec3(expected[i].x, expected[i].y, 0));
+  }
+
+  auto* a = area->GetComponent<ShapeProbe>();
+  EXPECT_FLOAT_EQ(a->width, 4);
+  EXPECT_FLOAT_EQ(a->height, 2);
+  EXPECT_TRUE(a->points.empty());
+  EXPECT_EQ(area->transform().position(), Vec3(4, 3, 0)) << "a rectangle is placed at its centre";
+  EXPECT_TRUE(area->transform().children().empty());
+
+  auto* s = sized->GetComponent<ShapeProbe>();
+  EXPECT_FLOAT_EQ(s->width, 9) << "an explicit property overrides the shape";
+  EXPECT_FLOAT_EQ(s->height, 1);
+}
