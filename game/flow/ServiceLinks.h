@@ -111,6 +111,15 @@ class ILevelCounters {
   virtual void ShowLevelName() = 0;
 };
 
+// The level's music switches for a boss room: silence on entering the room, the boss theme
+// when the battle starts.
+class IBossAreaMusic {
+ public:
+  virtual ~IBossAreaMusic() = default;
+  virtual void InBossArea() = 0;
+  virtual void StartBossBattle() = 0;
+};
+
 // A weak reference to an interface implemented by a component (empty once it is destroyed).
 template <class I>
 engine::Ref<I> RefTo(I* p) {
