@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Options.h"
+#include "PhysicsOverlay.h"
 #include "Replay.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -90,6 +91,8 @@ int Run(const Options& o) {
   engine::UISystem ui(rt);
   engine::PhysicsSystem physics(rt);
   physics.debugDraw = o.debugPhysics;
+  std::unique_ptr<PhysicsOverlay> physicsOverlay;
+  if (o.debugPhysics) physicsOverlay = std::make_unique<PhysicsOverlay>(physics);
   engine::RenderSystem render(rt, window.get());
   engine::AudioSystem audio(rt, window->headless() ? engine::AudioOutput::Headless : engine::AudioOutput::Device);
   audio.SetVolumes(settings.GetFloat("audio.master", 1), settings.GetFloat("audio.music", 1),
