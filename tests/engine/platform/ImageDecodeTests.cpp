@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "loopback/TempFolder.h"
 #include "engine/platform/ImageDecode.h"
 
 namespace {
@@ -43,17 +43,17 @@ class ImageDecodeTest : public ::testing::Test {
   std::vector<std::uint8_t> Png(int width, int height) {
     const auto path = folder.Path() / "image.png";
     EXPECT_EQ(IMG_SavePNG(_MakeSurface(width, height).get(), path.c_str()), 0) << IMG_GetError();
-    return platformtest::ReadBytes(path);
+    return loopback::ReadBytes(path);
   }
   std::vector<std::uint8_t> Jpeg(int width, int height) {
     const auto path = folder.Path() / "image.jpg";
     DecodedImage surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 200, 60, 20, 255));
     EXPECT_EQ(IMG_SaveJPG(surface.get(), path.c_str(), 95), 0) << IMG_GetError();
-    return platformtest::ReadBytes(path);
+    return loopback::ReadBytes(path);
   }
 
-  platformtest::TempFolder folder;
+  loopback::TempFolder folder;
 };
 
 TEST_F(ImageDecodeTest, APngDecodesToExactRgbaPixels) {

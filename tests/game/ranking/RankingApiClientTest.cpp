@@ -61,7 +61,7 @@ class RankingClientTest : public ::testing::Test {
     rt.fixedStepMode = true;
     engine::Content::Install(rt);
     rt.CreateScene("Ranking");
-    engine::HttpClient::Shared().SetCaFileForTests(cert.CertPath());
+    engine::HttpClient::Shared().SetCaFileForTests(cert.CertPath().string());
   }
   ~RankingClientTest() override {
     gate->Open();

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-namespace platformtest {
+namespace loopback {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "platform-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "game-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     _path = pattern;
   }
@@ -35,4 +35,4 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace platformtest
+}  // namespace loopback
