@@ -94,6 +94,8 @@ int Run(const Options& o) {
   std::unique_ptr<PhysicsOverlay> physicsOverlay;
   if (o.debugPhysics) physicsOverlay = std::make_unique<PhysicsOverlay>(physics);
   engine::RenderSystem render(rt, window.get());
+  // Headless, nobody sees the frames between: only the screenshot's last one is drawn.
+  render.drawing = !o.headless;
   engine::AudioSystem audio(rt, window->headless() ? engine::AudioOutput::Headless : engine::AudioOutput::Device);
   audio.SetVolumes(settings.GetFloat("audio.master", 1), settings.GetFloat("audio.music", 1),
                    settings.GetFloat("audio.effects", 1));
@@ -136,6 +138,10 @@ int Run(const Options& o) {
   }
   if (o.dumpState) dump();
   engine::Settings::SetCurrent(nullptr);
+  if (!o.screenshot.empty() && !render.drawing) {
+    render.DrawFrame();
+    window->Present();
+  }
   if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot, &error)) {
     std::fprintf(stderr, "game: screenshot not written: %s\n", error.c_str());
     return 1;

@@ -159,7 +159,7 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::Render() {
-  if (!_window) return;
+  if (!_window || !drawing) return;
   DrawFrame();
   if (present) _window->Present();
   else SDL_RenderFlush(_window->renderer());

@@ -27,6 +27,9 @@ class RenderSystem : public System {
   Color clearColor = Color::Black();
   // Set false to draw without presenting (benchmarks, tests reading the frame).
   bool present = true;
+  // Off: frames are stepped but not drawn (headless runs that keep no picture); DrawFrame()
+  // still draws on request.
+  bool drawing = true;
 
   struct Stats {
     int cameras = 0, drawn = 0, culled = 0;
