@@ -8,6 +8,7 @@
 #include "game/ai/enemies/EnemyHurtState.h"
 #include "game/audio/AudioManager.h"
 #include "game/combat/CombatServices.h"
+#include "game/economy/RewardSpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 
@@ -105,7 +106,8 @@ void EnemyBehaviour::_SpawnRewards() {
   // The reward count is drawn even without a reward spawner so the generator's sequence does
   // not depend on which modules are present.
   if (rt.random.Range(-2, 4) >= 1) {
-    [[maybe_unused]] const int n = static_cast<int>(rt.random.Range(difficulty * 0.25f, difficulty * 0.8f));
+    const int n = static_cast<int>(rt.random.Range(difficulty * 0.25f, difficulty * 0.8f));
+    if (RewardSpawner* spawner = RewardSpawner::instance()) spawner->SpawnRewards(transform().position().xy(), n);
   }
   if (rt.random.Range(-4, 4) >= 1 && appleExists) {
     const float r = rt.random.Range(1.f, difficulty * 0.5f);
