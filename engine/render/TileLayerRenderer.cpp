@@ -109,13 +109,20 @@ void TileLayerRenderer::Draw(RenderContext& ctx) {
       float sx = static_cast<float>(ts.margin + (localId % cols) * (ts.tileWidth + ts.spacing));
       float sy = static_cast<float>(ts.margin + (localId / cols) * (ts.tileHeight + ts.spacing));
       float iw = static_cast<float>(tex->width()), ih = static_cast<float>(tex->height());
-      float u0 = sx / iw, u1 = (sx + ts.tileWidth) / iw, v0 = sy / ih, v1 = (sy + ts.tileHeight) / ih;
+      // Half a texel in from the tile's edges, so that filtering never reads the neighbour tile.
+      float u0 = (sx + 0.5f) / iw, u1 = (sx + ts.tileWidth - 0.5f) / iw;
+      float v0 = (sy + 0.5f) / ih, v1 = (sy + ts.tileHeight - 0.5f) / ih;
       // Tile corners: bottom-aligned to the cell, as Tiled draws them.
       double px = _layer->offsetX + col * map.tileWidth, py = _layer->offsetY + (row + 1) * map.tileHeight;
       Vec2 bl = origin + Content::MapToWorld(map, px, py);
       Vec2 tr = origin + Content::MapToWorld(map, px + ts.tileWidth, py - ts.tileHeight);
-      SDL_FPoint p0 = ctx.WorldToPixel({bl.x, tr.y}), p1 = ctx.WorldToPixel({tr.x, tr.y});
-      SDL_FPoint p2 = ctx.WorldToPixel({bl.x, bl.y}), p3 = ctx.WorldToPixel({tr.x, bl.y});
+      // Whole pixels: neighbouring cells then share their edges exactly, with no seam between.
+      auto snap = [&](Vec2 w) {
+        SDL_FPoint p = ctx.WorldToPixel(w);
+        return SDL_FPoint{std::round(p.x), std::round(p.y)};
+      };
+      SDL_FPoint p0 = snap({bl.x, tr.y}), p1 = snap({tr.x, tr.y});
+      SDL_FPoint p2 = snap({bl.x, bl.y}), p3 = snap({tr.x, bl.y});
       // Texture corners for top-left, top-right, bottom-left, bottom-right, then Tiled's flips.
       SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
       if (ref.flipD) std::swap(uv[1], uv[2]);
