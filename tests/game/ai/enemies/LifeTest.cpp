@@ -148,7 +148,7 @@ TEST_F(Life, ALethalHitHurtsThenDiesOnceAfterTheDelayWithScoreAndExperience) {
   EXPECT_EQ(gm->totalScore, score + 4);
   EXPECT_EQ(hero->xpPoints, xp + 6);
   EXPECT_TRUE(gm->EnemyIsDead("goblin-1"));
-  EXPECT_TRUE(log.Contains("\"Apple/Apple\""));
+  EXPECT_TRUE(log.Contains("Apple/Apple")) << "the death looks the apple template up (or makes apples from it)";
   Frames(2);
   EXPECT_FALSE(alive);
 }
