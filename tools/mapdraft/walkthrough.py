@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes an input replay that walks the hero from his start to an object of a level map.
+
+A quick check that a level still plays from door to door, and the source of the recorded
+walk-throughs the tests replay. The route is the cheapest one over the cells the game's
+navigation grid counts as walkable (floor, and no wall, block or spikes on any layer), kept
+off the edges, in straight legs; each leg holds the arrows for as many frames as the hero
+needs at his walking speed.
+
+Usage: walkthrough.py MAP.tmj TARGET [--start-frame N] [--attack-every N] [-o OUT.txt]
+TARGET is an object name ("ExitDoor") or template ("Doors/Door"). The replay format is the
+game's --input format: "<frame> <name> <value>" lines.
+"""
+import argparse
+import heapq
+import json
+import os
+import sys
+
+# Hero speed per fixed step (4 units/s at 1/60 s, less the body's linear drag), measured.
+STEP = 0.06557
+# The game gives the controls to the hero 2 s after the start (the game manager's start).
+FIRST_FRAME = 121
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        m = json.load(f)
+    base = os.path.dirname(path)
+    kinds = {}  # gid -> collider kind
+    for ts in m["tilesets"]:
+        with open(os.path.join(base, ts["source"]), encoding="utf-8") as f:
+            t = json.load(f)
+        for tile in t.get("tiles", []):
+            for p in tile.get("properties", []):
+                if p["name"] == "collider":
+                    kinds[ts["firstgid"] + tile["id"]] = p["value"]
+    w, h = m["width"], m["height"]
+    floor = [[False] * w for _ in range(h)]
+    blocked = [[False] * w for _ in range(h)]
+    objects = []
+    for layer in m["layers"]:
+        if layer["type"] == "tilelayer":
+            for i, g in enumerate(layer["data"]):
+                k = kinds.get(g & 0x0FFFFFFF)
+                if k == "floor":
+                    floor[i // w][i % w] = True
+                elif k in ("wall", "block", "spikes"):
+                    blocked[i // w][i % w] = True
+        elif layer["type"] == "objectgroup":
+            objects += layer["objects"]
+    walk = [[floor[y][x] and not blocked[y][x] for x in range(w)] for y in range(h)]
+    return m, walk, objects
+
+
+def cell_of(o, tile):
+    x, y = o["x"], o["y"]
+    if not o.get("point") and (o.get("width", 0) or o.get("height", 0)):
+        x += o["width"] / 2
+        y += o["height"] / 2
+    return int(x // tile), int(y // tile)
+
+
+def route(walk, start, goal):
+    """Cheapest 4-neighbour route; cells next to an edge cost more, so it keeps to the middle."""
+    h, w = len(walk), len(walk[0])
+
+    def ok(x, y):
+        return 0 <= x < w and 0 <= y < h and walk[y][x]
+
+    def cost(x, y):
+        near = sum(not ok(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        return 1 + 4 * near
+
+    dist = {start: 0}
+    prev = {}
+    todo = [(0, start)]
+    while todo:
+        d, c = heapq.heappop(todo)
+        if c == goal:
+            break
+        if d > dist[c]:
+            continue
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            n = (c[0] + dx, c[1] + dy)
+            if ok(*n) and d + cost(*n) < dist.get(n, 1e18):
+                dist[n] = d + cost(*n)
+                prev[n] = c
+                heapq.heappush(todo, (dist[n], n))
+    if goal not in dist:
+        return None
+    path = [goal]
+    while path[-1] != start:
+        path.append(prev[path[-1]])
+    return path[::-1]
+
+
+def legs(path):
+    """Straight runs: (dx, dy, cells), with dy in map rows (down is positive)."""
+    out = []
+    for a, b in zip(path, path[1:]):
+        d = (b[0] - a[0], b[1] - a[1])
+        if out and out[-1][:2] == d:
+            out[-1] = (d[0], d[1], out[-1][2] + 1)
+        else:
+            out.append((d[0], d[1], 1))
+    return out
+
+
+def replay(legs_, first_frame, attack_every):
+    lines = []
+    frame = first_frame
+    for dx, dy, cells in legs_:
+        frames = max(1, round(cells / STEP))
+        axis, value = ("Horizontal", dx) if dx else ("Vertical", -dy)
+        lines.append(f"{frame} {axis} {value}")
+        if attack_every:
+            for f in range(frame + attack_every, frame + frames, attack_every):
+                lines.append(f"{f} Fire1 1")
+                lines.append(f"{f + 1} Fire1 0")
+        frame += frames
+        lines.append(f"{frame} {axis} 0")
+    return lines, frame
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("map")
+    ap.add_argument("target")
+    ap.add_argument("--start-frame", type=int, default=FIRST_FRAME)
+    ap.add_argument("--attack-every", type=int, default=0, help="swing the sword every N frames on the way")
+    ap.add_argument("-o", "--out")
+    a = ap.parse_args()
+    m, walk, objects = load(a.map)
+    tile = m["tilewidth"]
+    heroes = [o for o in objects if o.get("type") == "Characters/Hero"]
+    targets = [o for o in objects if a.target in (o.get("name"), o.get("type"))]
+    if len(heroes) != 1 or not targets:
+        sys.exit(f"{a.map}: needs one hero and a target named {a.target!r}")
+    start, goal = cell_of(heroes[0], tile), cell_of(targets[0], tile)
+    path = route(walk, start, goal)
+    if path is None:
+        sys.exit(f"{a.map}: no walking route from {start} to {goal}")
+    lines, end = replay(legs(path), a.start_frame, a.attack_every)
+    text = "\n".join([f"# {os.path.basename(a.map)}: the hero walks from {start} to {a.target} {goal}",
+                      f"# written by tools/mapdraft/walkthrough.py; the walk ends at frame {end}"] + lines) + "\n"
+    if a.out:
+        with open(a.out, "w", encoding="utf-8") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+
+
+if __name__ == "__main__":
+    main()
