@@ -1,5 +1,8 @@
 #include "game/audio/AudioManager.h"
 
+#include <filesystem>
+
+#include "engine/content/Content.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Singleton.h"
@@ -42,6 +45,18 @@ namespace {
 [[maybe_unused]] const bool _muteLinked =
     (game::ServiceLink<game::IAudioMute>::Set([]() -> game::IAudioMute* { return game::AudioManager::instance(); }),
      true);
+
+// The pages' sounds go through the one manager, so the title music and the level music never
+// play side by side. A stand-in already in the scenes is served first (the pages' tests), and
+// without the content's template the pages keep their direct fallback.
+[[maybe_unused]] const bool _screenLinked = (game::ServiceLink<game::IScreenAudio>::Set([]() -> game::IScreenAudio* {
+  engine::Runtime* rt = engine::Runtime::TryCurrent();
+  if (!rt) return nullptr;
+  if (auto* existing = rt->FindObjectOfType<game::IScreenAudio>()) return existing;
+  std::error_code ec;
+  if (!std::filesystem::exists(engine::Content::TemplateFile("Audio/AudioManager"), ec)) return nullptr;
+  return game::AudioManager::instance();
+}), true);
 }  // namespace
 
 ENGINE_REGISTER_COMPONENT(game::AudioManager, "AudioManager", r.Base<game::AudioPlayback>();)

@@ -77,6 +77,7 @@ engine::Routine SceneHelper::_LoadSequence(SceneId target) {
   const SceneId left = GetCurrentSceneId();
   const std::string targetName = SceneName(target);
   std::shared_ptr<engine::AsyncOperation> op = rt.LoadSceneAsync(targetName);
+  _load = op;
   try {
     SaveSystem::SaveGameObjectsState();
   } catch (const std::exception& e) {

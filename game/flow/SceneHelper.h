@@ -4,6 +4,7 @@
 // OnNewSceneLoaded broadcasts, the hero placed at its saved checkpoint or at the scene's
 // return portal, loading screen out, level name shown. It survives scene loads, so the
 // sequence keeps running while the scenes change under it.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,9 @@ class SceneHelper : public engine::Component, public IGameStateReporter {
   engine::RoutineHandle LoadFirstTime();
 
   SceneId GetSceneToLoad() const { return sceneToLoad; }
+  // The asynchronous load the running (or last) sequence started, for progress displays;
+  // empty before the first load.
+  std::shared_ptr<const engine::AsyncOperation> CurrentLoad() const { return _load; }
   static SceneId GetCurrentSceneId();
   static SceneId GetSceneIdFromName(const std::string& sceneName);
 
@@ -49,6 +53,7 @@ class SceneHelper : public engine::Component, public IGameStateReporter {
   engine::Routine _PortalArrival(SceneId target);
 
   std::vector<engine::Ref<IArrivalPortal>> _portals;
+  std::shared_ptr<const engine::AsyncOperation> _load;
 };
 
 }  // namespace game

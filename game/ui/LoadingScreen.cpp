@@ -4,6 +4,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Singleton.h"
+#include "game/flow/SceneHelper.h"
 #include "game/ui/HeroArtwork.h"
 
 namespace game {
@@ -37,7 +38,12 @@ engine::Routine LoadingScreen::HideScreen() {
   gameObject()->runtime().Destroy(gameObject());
 }
 
-void LoadingScreen::OnLoadSceneStart() { _stage = std::max(_stage, kLoading); }
+// The load sequence announces the start right after starting the load, so the load to follow
+// is the helper's current one.
+void LoadingScreen::OnLoadSceneStart() {
+  _stage = std::max(_stage, kLoading);
+  if (auto* helper = gameObject()->runtime().FindObjectOfType<SceneHelper>()) TrackLoad(helper->CurrentLoad());
+}
 void LoadingScreen::OnNewSceneLoaded() { _stage = std::max(_stage, kLoaded); }
 
 float LoadingScreen::progress() const {
