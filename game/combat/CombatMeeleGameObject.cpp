@@ -1,9 +1,12 @@
 #include "game/combat/CombatMeeleGameObject.h"
 
+#include <box2d/box2d.h>
+
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/combat/CombatServices.h"
 
 namespace game::CombatSystem2D {
@@ -16,7 +19,13 @@ void CombatMeeleGameObject::Awake() {
 }
 
 void CombatMeeleGameObject::_SetHitBox(bool on) {
-  if (engine::Collider2D* c = _collider.Get()) c->SetEnabled(on);
+  engine::Collider2D* c = _collider.Get();
+  if (!c) return;
+  c->SetEnabled(on);
+  // A wielder standing still has a sleeping body, which makes no new contacts with a resting
+  // target: wake it so the opened hit box meets what it covers.
+  if (on)
+    if (engine::Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->body()) rb->body()->SetAwake(true);
 }
 
 void CombatMeeleGameObject::Initialize(IDamageReporter* listener, engine::GameObject*) {
