@@ -3,13 +3,15 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
-ENGINE_ENUM_NAMES(engine::RigidbodyType2D, {{"Dynamic", engine::RigidbodyType2D::Dynamic},
-                                            {"Kinematic", engine::RigidbodyType2D::Kinematic},
-                                            {"Static", engine::RigidbodyType2D::Static}});
-ENGINE_ENUM_NAMES(engine::CapsuleDirection2D, {{"Vertical", engine::CapsuleDirection2D::Vertical},
-                                               {"Horizontal", engine::CapsuleDirection2D::Horizontal}});
-
 namespace engine {
+
+// Enum names must live in the enum's namespace: the field reader finds them by argument-
+// dependent lookup.
+ENGINE_ENUM_NAMES(RigidbodyType2D, {{"Dynamic", RigidbodyType2D::Dynamic},
+                                    {"Kinematic", RigidbodyType2D::Kinematic},
+                                    {"Static", RigidbodyType2D::Static}});
+ENGINE_ENUM_NAMES(CapsuleDirection2D, {{"Vertical", CapsuleDirection2D::Vertical},
+                                       {"Horizontal", CapsuleDirection2D::Horizontal}});
 
 ENGINE_REGISTER_COMPONENT(Rigidbody2D, "Rigidbody2D",
   r.Field("bodyType", &Rigidbody2D::bodyType);
