@@ -3,12 +3,13 @@
 
 A quick check that a level still plays from door to door, and the source of the recorded
 walk-throughs the tests replay. The route is the cheapest one over the cells the game's
-navigation grid counts as walkable (floor, and no wall, block or spikes on any layer), kept
-off the edges, in straight legs; each leg holds the arrows for as many frames as the hero
+navigation grid counts as walkable (floor, and no wall, block or spikes on any layer) and
+free of props and chests, kept off the edges, in straight legs; each leg holds the arrows for as many frames as the hero
 needs at his walking speed.
 
-Usage: walkthrough.py MAP.tmj TARGET [--start-frame N] [--attack-every N] [-o OUT.txt]
-TARGET is an object name ("ExitDoor") or template ("Doors/Door"). The replay format is the
+Usage: walkthrough.py MAP.tmj TARGET [--via OBJECT ...] [--start-frame N] [--attack-every N] [-o OUT.txt]
+TARGET and each --via stop (visited in order on the way) are an object name ("ExitDoor")
+or template ("Keys/Key"). The replay format is the
 game's --input format: "<frame> <name> <value>" lines.
 """
 import argparse
@@ -127,6 +128,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("map")
     ap.add_argument("target")
+    ap.add_argument("--via", action="append", default=[], help="an object to visit first (repeatable)")
     ap.add_argument("--start-frame", type=int, default=FIRST_FRAME)
     ap.add_argument("--attack-every", type=int, default=0, help="swing the sword every N frames on the way")
     ap.add_argument("-o", "--out")
@@ -134,15 +136,26 @@ def main():
     m, walk, objects = load(a.map)
     tile = m["tilewidth"]
     heroes = [o for o in objects if o.get("type") == "Characters/Hero"]
-    targets = [o for o in objects if a.target in (o.get("name"), o.get("type"))]
-    if len(heroes) != 1 or not targets:
-        sys.exit(f"{a.map}: needs one hero and a target named {a.target!r}")
-    start, goal = cell_of(heroes[0], tile), cell_of(targets[0], tile)
-    path = route(walk, start, goal)
-    if path is None:
-        sys.exit(f"{a.map}: no walking route from {start} to {goal}")
+    if len(heroes) != 1:
+        sys.exit(f"{a.map}: needs one hero")
+    start = cell_of(heroes[0], tile)
+    # Props and chests have solid bodies: walk round them as round walls.
+    for o in objects:
+        if o.get("type", "").startswith(("Props/", "Chests/")):
+            x, y = cell_of(o, tile)
+            walk[y][x] = False
+    path = [start]
+    for stop in a.via + [a.target]:
+        found = [o for o in objects if stop in (o.get("name"), o.get("type"))]
+        if not found:
+            sys.exit(f"{a.map}: no object named {stop!r}")
+        leg = route(walk, path[-1], cell_of(found[0], tile))
+        if leg is None:
+            sys.exit(f"{a.map}: no walking route from {path[-1]} to {stop}")
+        path += leg[1:]
     lines, end = replay(legs(path), a.start_frame, a.attack_every)
-    text = "\n".join([f"# {os.path.basename(a.map)}: the hero walks from {start} to {a.target} {goal}",
+    stops = " by ".join([a.target] + a.via[::-1]) if a.via else a.target
+    text = "\n".join([f"# {os.path.basename(a.map)}: the hero walks from {start} to {stops} {path[-1]}",
                       f"# written by tools/mapdraft/walkthrough.py; the walk ends at frame {end}"] + lines) + "\n"
     if a.out:
         with open(a.out, "w", encoding="utf-8") as f:

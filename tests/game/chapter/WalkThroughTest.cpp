@@ -1,8 +1,10 @@
-// Plays Level01 in the game executable from its arrival door to its exit door with a
-// recorded input (tests/fixtures/chapter/, written by tools/mapdraft/walkthrough.py) and
-// checks that the door takes the hero on to Level02, where he arrives at its return door.
+// Plays chapter levels in the game executable with recorded input (tests/fixtures/chapter/,
+// written by tools/mapdraft/walkthrough.py) from the arrival door to the exit door, and
+// checks that the door takes the hero on to the next level, where he arrives at its return
+// door; or, for a locked door reached without its key, that it keeps him in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -40,39 +42,54 @@ std::vector<nlohmann::json> Play(const std::string& scene, const std::string& in
   return dumps;
 }
 
-TEST(WalkThrough, Level01FromItsReturnDoorThroughItsExitToLevel02) {
+struct Walk {
+  const char* label;
+  const char* scene;
+  const char* input;  // in tests/fixtures/chapter/
+  int frames;
+  const char* endsIn;  // the scene the hero is in at the end
+};
+
+// Level01 from door to door; Level03 to its key and then to the locked exit door, which
+// opens with it; Level03 straight to that door, which stays shut without the key.
+const Walk kWalks[] = {
+    {"Level01DoorToDoor", "Level01", "Level01_walkthrough.txt", 1500, "Level02"},
+    {"Level03KeyThenLockedDoor", "Level03", "Level03_key_walkthrough.txt", 2700, "Level04"},
+    {"Level03LockedDoorWithoutKey", "Level03", "Level03_no_key_walkthrough.txt", 1600, "Level03"},
+};
+
+struct WalkThrough : ::testing::TestWithParam<Walk> {};
+
+TEST_P(WalkThrough, TheExitDoorTakesTheHeroOnOnlyWhenItShould) {
+  const Walk& walk = GetParam();
   const fs::path game = fs::path(GAME_BUILD_DIR) / "game";
   ASSERT_TRUE(fs::exists(game)) << "build the game executable (target game_exe) first: " << game;
-  const std::string input = std::string(GAME_TEST_FIXTURES) + "/chapter/Level01_walkthrough.txt";
+  const std::string input = std::string(GAME_TEST_FIXTURES) + "/chapter/" + walk.input;
   ASSERT_TRUE(fs::exists(input));
 
   std::string error;
-  auto level01 = LoadLevel("Level01", &error);
-  ASSERT_NE(level01, nullptr) << error;
-  auto level02 = LoadLevel("Level02", &error);
-  ASSERT_NE(level02, nullptr) << error;
-  engine::Vec2 start = level01->Position(*level01->Of("Characters/Hero").at(0));
+  auto level = LoadLevel(walk.scene, &error);
+  ASSERT_NE(level, nullptr) << error;
+  engine::Vec2 start = level->Position(*level->Of("Characters/Hero").at(0));
   const engine::tiled::MapObject* exit = nullptr;
-  for (auto* d : level01->Of("Doors/Door"))
-    if (!level01->IsReturnDoor(*d)) exit = d;
+  for (auto* d : level->Of("Doors/Door"))
+    if (!level->IsReturnDoor(*d)) exit = d;
   ASSERT_NE(exit, nullptr);
-  auto arrivals = level02->Of("Doors/ReturnDoor");
-  ASSERT_EQ(arrivals.size(), 1u);
 
   TempFolder data;
-  std::vector<nlohmann::json> dumps = Play("Level01", input, 1500, 30, data.path());
+  std::vector<nlohmann::json> dumps = Play(walk.scene, input, walk.frames, 30, data.path());
   ASSERT_FALSE(dumps.empty()) << "no state dump; see " << data.path() << "/stderr.txt";
 
   // The hero sets out from the return door and walks the level on his own feet.
   const nlohmann::json& first = dumps.front();
-  EXPECT_EQ(first["scene"], "Level01");
+  EXPECT_EQ(first["scene"], walk.scene);
   EXPECT_NEAR(first["hero"]["position"][0].get<float>(), start.x, 0.1);
   EXPECT_NEAR(first["hero"]["position"][1].get<float>(), start.y, 0.1);
   size_t left = dumps.size();
   float nearestToExit = 1e9f;
-  const engine::Vec2 door = level01->Position(*exit);
+  const engine::Vec2 door = level->Position(*exit);
   for (size_t i = 0; i < dumps.size(); ++i) {
-    if (dumps[i]["scene"] != "Level01") {
+    if (dumps[i]["scene"] != walk.scene) {
       left = i;
       break;
     }
@@ -81,16 +98,35 @@ TEST(WalkThrough, Level01FromItsReturnDoorThroughItsExitToLevel02) {
     EXPECT_FALSE(dumps[i]["hero"]["died"].get<bool>()) << "frame " << dumps[i]["frame"];
   }
   EXPECT_LT(nearestToExit, 1.5f) << "the hero reached the exit door";
-  ASSERT_LT(left, dumps.size()) << "the exit door never took the hero out of Level01";
-  EXPECT_GT(dumps[left - 1]["coins"].get<int>(), 0) << "coins on the road were picked up on the way";
 
-  // The door leads to the next level, and the hero arrives at its return door, in play.
   const nlohmann::json& last = dumps.back();
-  EXPECT_EQ(last["scene"], "Level02");
+  EXPECT_EQ(last["scene"], walk.endsIn);
   EXPECT_EQ(last["gameState"], "InGame");
+  if (std::string(walk.endsIn) == walk.scene) {
+    EXPECT_EQ(left, dumps.size()) << "the door let the hero out";
+    return;
+  }
+  // The door leads to the next level, and the hero arrives at its return door.
+  ASSERT_LT(left, dumps.size()) << "the exit door never took the hero out of " << walk.scene;
+  auto next = LoadLevel(walk.endsIn, &error);
+  ASSERT_NE(next, nullptr) << error;
+  auto arrivals = next->Of("Doors/ReturnDoor");
+  ASSERT_EQ(arrivals.size(), 1u);
   engine::Vec2 arrived{last["hero"]["position"][0].get<float>(), last["hero"]["position"][1].get<float>()};
-  EXPECT_LT((arrived - level02->Position(*arrivals[0])).Length(), 2.f);
+  EXPECT_LT((arrived - next->Position(*arrivals[0])).Length(), 2.f);
 }
+
+TEST(WalkThroughRoute, Level01PicksUpTheCoinsOnTheRoad) {
+  TempFolder data;
+  std::vector<nlohmann::json> dumps =
+      Play("Level01", std::string(GAME_TEST_FIXTURES) + "/chapter/Level01_walkthrough.txt", 700, 700, data.path());
+  ASSERT_FALSE(dumps.empty());
+  EXPECT_GE(dumps.back()["coins"].get<int>(), 4) << "the coins lie on the road the hero walks";
+}
+
+std::string WalkName(const ::testing::TestParamInfo<Walk>& w) { return w.param.label; }
+
+INSTANTIATE_TEST_SUITE_P(Chapter, WalkThrough, ::testing::ValuesIn(kWalks), WalkName);
 
 }  // namespace
 }  // namespace chapter_test
