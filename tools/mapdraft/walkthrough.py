@@ -7,7 +7,8 @@ navigation grid counts as walkable (floor, and no wall, block or spikes on any l
 free of props and chests, kept off the edges, in straight legs; each leg holds the arrows for as many frames as the hero
 needs at his walking speed.
 
-Usage: walkthrough.py MAP.tmj TARGET [--via OBJECT ...] [--start-frame N] [--attack-every N] [-o OUT.txt]
+Usage: walkthrough.py MAP.tmj TARGET [--via OBJECT ...] [--dash] [--start-frame N] [--attack-every N]
+                      [-o OUT.txt]
 TARGET and each --via stop (visited in order on the way) are an object name ("ExitDoor")
 or template ("Keys/Key"). The replay format is the
 game's --input format: "<frame> <name> <value>" lines.
@@ -51,7 +52,8 @@ def load(path):
         elif layer["type"] == "objectgroup":
             objects += layer["objects"]
     walk = [[floor[y][x] and not blocked[y][x] for x in range(w)] for y in range(h)]
-    return m, walk, objects
+    holes = {(x, y) for y in range(h) for x in range(w) if not floor[y][x] and not blocked[y][x]}
+    return m, walk, holes, objects
 
 
 def cell_of(o, tile):
@@ -62,15 +64,28 @@ def cell_of(o, tile):
     return int(x // tile), int(y // tile)
 
 
-def route(walk, start, goal):
-    """Cheapest 4-neighbour route; cells next to an edge cost more, so it keeps to the middle."""
+def bridges(walk, holes):
+    """Holes one tile wide between walkable cells in a row or column: a dash clears them."""
     h, w = len(walk), len(walk[0])
 
     def ok(x, y):
         return 0 <= x < w and 0 <= y < h and walk[y][x]
 
+    return {(x, y) for x, y in holes if (ok(x - 1, y) and ok(x + 1, y)) or (ok(x, y - 1) and ok(x, y + 1))}
+
+
+def route(walk, start, goal, dash=frozenset()):
+    """Cheapest 4-neighbour route; cells next to an edge cost more, so it keeps to the middle.
+    Cells in `dash` are holes to dash over, taken only where walking does not get through."""
+    h, w = len(walk), len(walk[0])
+
+    def ok(x, y):
+        return (0 <= x < w and 0 <= y < h and walk[y][x]) or (x, y) in dash
+
     def cost(x, y):
-        near = sum(not ok(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        if (x, y) in dash:
+            return 200
+        near = sum(not ok(x + dx, y + dy) or (x + dx, y + dy) in dash for dx in (-1, 0, 1) for dy in (-1, 0, 1))
         return 1 + 4 * near
 
     dist = {start: 0}
@@ -97,31 +112,37 @@ def route(walk, start, goal):
 
 
 def legs(path):
-    """Straight runs: (dx, dy, cells), with dy in map rows (down is positive)."""
+    """Straight runs: (dx, dy, cells, index of the run's first cell in path), with dy in map
+    rows (down is positive)."""
     out = []
-    for a, b in zip(path, path[1:]):
+    for i, (a, b) in enumerate(zip(path, path[1:])):
         d = (b[0] - a[0], b[1] - a[1])
         if out and out[-1][:2] == d:
-            out[-1] = (d[0], d[1], out[-1][2] + 1)
+            out[-1] = (d[0], d[1], out[-1][2] + 1, out[-1][3])
         else:
-            out.append((d[0], d[1], 1))
+            out.append((d[0], d[1], 1, i))
     return out
 
 
-def replay(legs_, first_frame, attack_every):
+def replay(path, dash, first_frame, attack_every):
+    """Input lines (frame, text); a dash starts from the middle of the last cell before a hole."""
     lines = []
     frame = first_frame
-    for dx, dy, cells in legs_:
+    for dx, dy, cells, first in legs(path):
         frames = max(1, round(cells / STEP))
         axis, value = ("Horizontal", dx) if dx else ("Vertical", -dy)
-        lines.append(f"{frame} {axis} {value}")
+        lines.append((frame, f"{axis} {value}"))
+        for k in range(cells):
+            if path[first + k + 1] in dash and path[first + k] not in dash:
+                f = frame + round(k / STEP)
+                lines += [(f, "Fire2 1"), (f + 1, "Fire2 0")]
         if attack_every:
             for f in range(frame + attack_every, frame + frames, attack_every):
-                lines.append(f"{f} Fire1 1")
-                lines.append(f"{f + 1} Fire1 0")
+                lines += [(f, "Fire1 1"), (f + 1, "Fire1 0")]
         frame += frames
-        lines.append(f"{frame} {axis} 0")
-    return lines, frame
+        lines.append((frame, f"{axis} 0"))
+    lines.sort(key=lambda fl: fl[0])
+    return [f"{f} {text}" for f, text in lines], frame
 
 
 def main():
@@ -129,11 +150,12 @@ def main():
     ap.add_argument("map")
     ap.add_argument("target")
     ap.add_argument("--via", action="append", default=[], help="an object to visit first (repeatable)")
+    ap.add_argument("--dash", action="store_true", help="dash over one-tile holes where walking does not get through")
     ap.add_argument("--start-frame", type=int, default=FIRST_FRAME)
     ap.add_argument("--attack-every", type=int, default=0, help="swing the sword every N frames on the way")
     ap.add_argument("-o", "--out")
     a = ap.parse_args()
-    m, walk, objects = load(a.map)
+    m, walk, holes, objects = load(a.map)
     tile = m["tilewidth"]
     heroes = [o for o in objects if o.get("type") == "Characters/Hero"]
     if len(heroes) != 1:
@@ -144,16 +166,17 @@ def main():
         if o.get("type", "").startswith(("Props/", "Chests/")):
             x, y = cell_of(o, tile)
             walk[y][x] = False
+    dash = frozenset(bridges(walk, holes)) if a.dash else frozenset()
     path = [start]
     for stop in a.via + [a.target]:
         found = [o for o in objects if stop in (o.get("name"), o.get("type"))]
         if not found:
             sys.exit(f"{a.map}: no object named {stop!r}")
-        leg = route(walk, path[-1], cell_of(found[0], tile))
+        leg = route(walk, path[-1], cell_of(found[0], tile), dash)
         if leg is None:
             sys.exit(f"{a.map}: no walking route from {path[-1]} to {stop}")
         path += leg[1:]
-    lines, end = replay(legs(path), a.start_frame, a.attack_every)
+    lines, end = replay(path, dash, a.start_frame, a.attack_every)
     stops = " by ".join([a.target] + a.via[::-1]) if a.via else a.target
     text = "\n".join([f"# {os.path.basename(a.map)}: the hero walks from {start} to {stops} {path[-1]}",
                       f"# written by tools/mapdraft/walkthrough.py; the walk ends at frame {end}"] + lines) + "\n"

@@ -1,7 +1,8 @@
 // Plays chapter levels in the game executable with recorded input (tests/fixtures/chapter/,
 // written by tools/mapdraft/walkthrough.py) from the arrival door to the exit door, and
 // checks that the door takes the hero on to the next level, where he arrives at its return
-// door; or, for a locked door reached without its key, that it keeps him in.
+// door; or, for a locked door reached without its key, that it keeps him in; or, at the
+// chapter's end, that the princess wins the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,15 +48,19 @@ struct Walk {
   const char* scene;
   const char* input;  // in tests/fixtures/chapter/
   int frames;
-  const char* endsIn;  // the scene the hero is in at the end
+  const char* endsIn;   // the scene the hero is in at the end
+  const char* endState = "InGame";
 };
 
-// Level01 from door to door; Level03 to its key and then to the locked exit door, which
-// opens with it; Level03 straight to that door, which stays shut without the key.
+// Level01 from door to door; Level02 over its chasm with a dash; Level03 to its key and
+// then to the locked exit door, which opens with it, and straight to that door, which stays
+// shut without the key; Level05 to the princess, which wins the game.
 const Walk kWalks[] = {
     {"Level01DoorToDoor", "Level01", "Level01_walkthrough.txt", 1500, "Level02"},
+    {"Level02DashOverTheChasm", "Level02", "Level02_dash_walkthrough.txt", 2200, "Level03"},
     {"Level03KeyThenLockedDoor", "Level03", "Level03_key_walkthrough.txt", 2700, "Level04"},
     {"Level03LockedDoorWithoutKey", "Level03", "Level03_no_key_walkthrough.txt", 1600, "Level03"},
+    {"Level05ToThePrincess", "Level05", "Level05_princess_walkthrough.txt", 2900, "Level05", "WinGame"},
 };
 
 struct WalkThrough : ::testing::TestWithParam<Walk> {};
@@ -71,10 +76,11 @@ TEST_P(WalkThrough, TheExitDoorTakesTheHeroOnOnlyWhenItShould) {
   auto level = LoadLevel(walk.scene, &error);
   ASSERT_NE(level, nullptr) << error;
   engine::Vec2 start = level->Position(*level->Of("Characters/Hero").at(0));
-  const engine::tiled::MapObject* exit = nullptr;
+  const engine::tiled::MapObject* goal = nullptr;
   for (auto* d : level->Of("Doors/Door"))
-    if (!level->IsReturnDoor(*d)) exit = d;
-  ASSERT_NE(exit, nullptr);
+    if (!level->IsReturnDoor(*d)) goal = d;
+  for (auto* p : level->Of("Characters/Princess")) goal = p;
+  ASSERT_NE(goal, nullptr);
 
   TempFolder data;
   std::vector<nlohmann::json> dumps = Play(walk.scene, input, walk.frames, 30, data.path());
@@ -86,22 +92,26 @@ TEST_P(WalkThrough, TheExitDoorTakesTheHeroOnOnlyWhenItShould) {
   EXPECT_NEAR(first["hero"]["position"][0].get<float>(), start.x, 0.1);
   EXPECT_NEAR(first["hero"]["position"][1].get<float>(), start.y, 0.1);
   size_t left = dumps.size();
-  float nearestToExit = 1e9f;
-  const engine::Vec2 door = level->Position(*exit);
+  float nearestToGoal = 1e9f;
+  const engine::Vec2 target = level->Position(*goal);
   for (size_t i = 0; i < dumps.size(); ++i) {
     if (dumps[i]["scene"] != walk.scene) {
       left = i;
       break;
     }
     engine::Vec2 at{dumps[i]["hero"]["position"][0].get<float>(), dumps[i]["hero"]["position"][1].get<float>()};
-    nearestToExit = std::min(nearestToExit, (at - door).Length());
+    nearestToGoal = std::min(nearestToGoal, (at - target).Length());
     EXPECT_FALSE(dumps[i]["hero"]["died"].get<bool>()) << "frame " << dumps[i]["frame"];
   }
-  EXPECT_LT(nearestToExit, 1.5f) << "the hero reached the exit door";
+  EXPECT_LT(nearestToGoal, 1.5f) << "the hero reached the exit door (the princess)";
 
   const nlohmann::json& last = dumps.back();
   EXPECT_EQ(last["scene"], walk.endsIn);
-  EXPECT_EQ(last["gameState"], "InGame");
+  EXPECT_EQ(last["gameState"], walk.endState);
+  EXPECT_EQ(last["hero"]["health"], 4) << "the walk is clean: no fall, no hit";
+  if (std::string(walk.endState) == "WinGame") {
+    EXPECT_NE(last["ui"]["screens"].dump().find("WinGameScreen"), std::string::npos) << "the win page shows";
+  }
   if (std::string(walk.endsIn) == walk.scene) {
     EXPECT_EQ(left, dumps.size()) << "the door let the hero out";
     return;
