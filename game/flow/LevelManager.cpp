@@ -24,23 +24,30 @@ engine::Vec2 PositionOf(const engine::Ref<engine::GameObject>& point) {
 }
 
 // The loaded level's own manager when there is one; otherwise a stand-in already in the
-// scenes (the flow's tests bring theirs), and only then, in a level, one built from the
-// template, so a menu or a world without the content never gets one.
+// scenes (the flow's and the pages' tests bring theirs).
 template <class I>
-I* LevelManagerAs() {
+I* FoundLevelManager() {
   engine::Runtime* rt = engine::Runtime::TryCurrent();
   if (!rt) return nullptr;
   if (auto* own = rt->FindObjectOfType<LevelManager>()) return own;
-  if (I* other = rt->FindObjectOfType<I>()) return other;
-  if (!rt->activeScene() || IsMenuScene(GetCurrentSceneId())) return nullptr;
+  return rt->FindObjectOfType<I>();
+}
+
+// Counters reach a level without a manager of its own through one built from the template
+// (never in a menu, nor in a world without the content); the win page only reads what is
+// there, so a level without a manager shows no rank rather than a made-up "D".
+ILevelCounters* LevelCounters() {
+  if (ILevelCounters* found = FoundLevelManager<ILevelCounters>()) return found;
+  engine::Runtime* rt = engine::Runtime::TryCurrent();
+  if (!rt || !rt->activeScene() || IsMenuScene(GetCurrentSceneId())) return nullptr;
   std::error_code ec;
   if (!std::filesystem::exists(engine::Content::TemplateFile(kTemplate), ec)) return nullptr;
   return LevelManager::instance();
 }
 
 const bool kLinked = [] {
-  ServiceLink<ILevelCounters>::Set([] { return LevelManagerAs<ILevelCounters>(); });
-  ServiceLink<ILevelResults>::Set([] { return LevelManagerAs<ILevelResults>(); });
+  ServiceLink<ILevelCounters>::Set(LevelCounters);
+  ServiceLink<ILevelResults>::Set(FoundLevelManager<ILevelResults>);
   return true;
 }();
 
