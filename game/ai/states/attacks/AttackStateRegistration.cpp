@@ -4,7 +4,6 @@
 #include "game/ai/states/attacks/EnemyAutoExplosionState.h"
 #include "game/ai/states/attacks/EnemyDashAttackState.h"
 #include "game/ai/states/attacks/EnemyJumpAttackState.h"
-#include "game/ai/states/attacks/EnemyKnockBackState.h"
 #include "game/ai/states/attacks/EnemyMeleeAttackState.h"
 #include "game/ai/states/attacks/EnemyMultipleShootsState.h"
 #include "game/ai/states/attacks/EnemyOneShootState.h"
@@ -105,10 +104,6 @@ ENGINE_REGISTER_COMPONENT(EnemyStompAttackState, "AI.States.EnemyStompAttackStat
 ENGINE_REGISTER_COMPONENT(EnemyAttackState, "AIEnemies.States.EnemyAttackState", r.Base<EnemyState>();
                           GROUND_STATE_CLIP_FIELD(EnemyAttackState, "animationClip", animationClip);)
 
-ENGINE_REGISTER_COMPONENT(EnemyKnockBackState, "AI.States.EnemyKnockBackState",
-                          r.Base<game::AI::States::EnemyHurtState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyKnockBackState, "animationClip", animationClip);
-                          r.Field("knockBackImpulse", &EnemyKnockBackState::knockBackImpulse);)
 ENGINE_REGISTER_COMPONENT(LaunchPointAimer, "AI.States.LaunchPointAimer",
                           r.Field("turnSpeed", &LaunchPointAimer::turnSpeed);
                           r.Field("targetOffset", &LaunchPointAimer::targetOffset);

@@ -111,6 +111,7 @@ struct AttackWorld {
     hud = hudObject->AddComponent<HUD>();
     for (int i = 0; i < 6; ++i) hud->hearts.emplace_back(rt.CreateObject("Heart" + std::to_string(i), &hudObject->transform()));
     hudObject->SetActive(true);
+    rt.DontDestroyOnLoad(hudObject);
 
     GameObject* manager = rt.CreateObject("GameManager");
     manager->SetActive(false);
@@ -118,6 +119,7 @@ struct AttackWorld {
     gm->getRuntimePlatform = false;
     manager->SetActive(true);
     gm->gameState = GameState::InGame;
+    rt.DontDestroyOnLoad(manager);  // scene tests load a map over the first scene
   }
   ~AttackWorld() {
     // Objects go while physics still exists: a switched-off collider keeps a pointer to the
