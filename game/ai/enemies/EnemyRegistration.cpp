@@ -4,7 +4,7 @@
 #include "engine/core/StateDump.h"
 #include "game/ai/enemies/EnemyController.h"
 #include "game/ai/enemies/EnemyHurtState.h"
-#include "game/ai/enemies/EnemyIdleState.h"
+#include "game/ai/states/walking/GroundStateSupport.h"
 
 using game::EnemyBehaviour;
 using game::EnemyState;
@@ -14,6 +14,7 @@ ENGINE_REGISTER_COMPONENT(EnemyBehaviour, "EnemyBehaviour",
                           r.Field("difficulty", &EnemyBehaviour::difficulty);
                           r.Field("enemyAwakeMode", &EnemyBehaviour::enemyAwakeMode);
                           r.Field("enemySleepMode", &EnemyBehaviour::enemySleepMode);
+                          GROUND_STATE_CLIP_FIELD(EnemyBehaviour, "dieClip", dieClip);
                           r.Field("activationVision", &EnemyBehaviour::activationVision);
                           r.Field("damageDelivers", &EnemyBehaviour::damageDelivers);
                           r.Field("shadowObject", &EnemyBehaviour::shadowObject);
@@ -39,6 +40,7 @@ ENGINE_REGISTER_COMPONENT(EnemyState, "EnemyState",
                           r.Field("stateInactive", &EnemyState::stateInactive);
                           r.Field("initialState", &EnemyState::initialState);
                           r.Field("onlyExternExecution", &EnemyState::onlyExternExecution);
+                          GROUND_STATE_CLIP_FIELD(EnemyState, "animationClip", animationClip);
                           r.Field("stateExecuteDelay", &EnemyState::stateExecuteDelay);
                           r.Field("stateExitTime", &EnemyState::stateExitTime);
                           r.Field("stateExitTimeMax", &EnemyState::stateExitTimeMax);
@@ -46,7 +48,6 @@ ENGINE_REGISTER_COMPONENT(EnemyState, "EnemyState",
                           r.Field("stateRestoreTimeMax", &EnemyState::stateRestoreTimeMax);
                           r.Field("canBeExecutedOnce", &EnemyState::canBeExecutedOnce);)
 
-ENGINE_REGISTER_COMPONENT(game::AI::States::EnemyIdleState, "AI.States.EnemyIdleState", r.Base<EnemyState>();)
 ENGINE_REGISTER_COMPONENT(game::AI::States::EnemyHurtState, "AI.States.EnemyHurtState", r.Base<EnemyState>();)
 
 namespace {
