@@ -4,11 +4,10 @@
 A quick check that a level still plays from door to door, and the source of the recorded
 walk-throughs the tests replay. The route is the cheapest one over the cells the game's
 navigation grid counts as walkable (floor, and no wall, block or spikes on any layer) and
-free of props and chests, kept off the edges, in straight legs; each leg holds the arrows for as many frames as the hero
+free of props and chests, kept off the edges and away from enemies, in straight legs; each leg holds the arrows for as many frames as the hero
 needs at his walking speed.
 
-Usage: walkthrough.py MAP.tmj TARGET [--via OBJECT ...] [--dash] [--start-frame N] [--attack-every N]
-                      [-o OUT.txt]
+Usage: walkthrough.py MAP.tmj TARGET [--via OBJECT ...] [--dash] [--start-frame N] [-o OUT.txt]
 TARGET and each --via stop (visited in order on the way) are an object name ("ExitDoor")
 or template ("Keys/Key"). The replay format is the
 game's --input format: "<frame> <name> <value>" lines.
@@ -74,9 +73,10 @@ def bridges(walk, holes):
     return {(x, y) for x, y in holes if (ok(x - 1, y) and ok(x + 1, y)) or (ok(x, y - 1) and ok(x, y + 1))}
 
 
-def route(walk, start, goal, dash=frozenset()):
+def route(walk, start, goal, dash=frozenset(), danger=None):
     """Cheapest 4-neighbour route; cells next to an edge cost more, so it keeps to the middle.
-    Cells in `dash` are holes to dash over, taken only where walking does not get through."""
+    Cells in `dash` are holes to dash over, taken only where walking does not get through;
+    `danger` adds a cost per cell (near enemies)."""
     h, w = len(walk), len(walk[0])
 
     def ok(x, y):
@@ -86,7 +86,7 @@ def route(walk, start, goal, dash=frozenset()):
         if (x, y) in dash:
             return 200
         near = sum(not ok(x + dx, y + dy) or (x + dx, y + dy) in dash for dx in (-1, 0, 1) for dy in (-1, 0, 1))
-        return 1 + 4 * near
+        return 1 + 4 * near + (danger.get((x, y), 0) if danger else 0)
 
     dist = {start: 0}
     prev = {}
@@ -124,7 +124,7 @@ def legs(path):
     return out
 
 
-def replay(path, dash, first_frame, attack_every):
+def replay(path, dash, first_frame):
     """Input lines (frame, text); a dash starts from the middle of the last cell before a hole."""
     lines = []
     frame = first_frame
@@ -136,9 +136,6 @@ def replay(path, dash, first_frame, attack_every):
             if path[first + k + 1] in dash and path[first + k] not in dash:
                 f = frame + round(k / STEP)
                 lines += [(f, "Fire2 1"), (f + 1, "Fire2 0")]
-        if attack_every:
-            for f in range(frame + attack_every, frame + frames, attack_every):
-                lines += [(f, "Fire1 1"), (f + 1, "Fire1 0")]
         frame += frames
         lines.append((frame, f"{axis} 0"))
     lines.sort(key=lambda fl: fl[0])
@@ -152,7 +149,6 @@ def main():
     ap.add_argument("--via", action="append", default=[], help="an object to visit first (repeatable)")
     ap.add_argument("--dash", action="store_true", help="dash over one-tile holes where walking does not get through")
     ap.add_argument("--start-frame", type=int, default=FIRST_FRAME)
-    ap.add_argument("--attack-every", type=int, default=0, help="swing the sword every N frames on the way")
     ap.add_argument("-o", "--out")
     a = ap.parse_args()
     m, walk, holes, objects = load(a.map)
@@ -167,16 +163,25 @@ def main():
             x, y = cell_of(o, tile)
             walk[y][x] = False
     dash = frozenset(bridges(walk, holes)) if a.dash else frozenset()
+    # Give enemies a wide berth: a recorded walk cannot react, so it cannot fight.
+    danger = {}
+    for o in objects:
+        if o.get("type", "").startswith("Enemies/"):
+            ex, ey = cell_of(o, tile)
+            for y in range(ey - 5, ey + 6):
+                for x in range(ex - 5, ex + 6):
+                    d = max(abs(x - ex), abs(y - ey))
+                    danger[(x, y)] = danger.get((x, y), 0) + 8 * (6 - d)
     path = [start]
     for stop in a.via + [a.target]:
         found = [o for o in objects if stop in (o.get("name"), o.get("type"))]
         if not found:
             sys.exit(f"{a.map}: no object named {stop!r}")
-        leg = route(walk, path[-1], cell_of(found[0], tile), dash)
+        leg = route(walk, path[-1], cell_of(found[0], tile), dash, danger)
         if leg is None:
             sys.exit(f"{a.map}: no walking route from {path[-1]} to {stop}")
         path += leg[1:]
-    lines, end = replay(path, dash, a.start_frame, a.attack_every)
+    lines, end = replay(path, dash, a.start_frame)
     stops = " by ".join([a.target] + a.via[::-1]) if a.via else a.target
     text = "\n".join([f"# {os.path.basename(a.map)}: the hero walks from {start} to {stops} {path[-1]}",
                       f"# written by tools/mapdraft/walkthrough.py; the walk ends at frame {end}"] + lines) + "\n"

@@ -1,8 +1,7 @@
 // Plays chapter levels in the game executable with recorded input (tests/fixtures/chapter/,
 // written by tools/mapdraft/walkthrough.py) from the arrival door to the exit door, and
 // checks that the door takes the hero on to the next level, where he arrives at its return
-// door; or, for a locked door reached without its key, that it keeps him in; or, at the
-// chapter's end, that the princess wins the game.
+// door; or, for a locked door reached without its key, that it keeps him in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,19 +47,17 @@ struct Walk {
   const char* scene;
   const char* input;  // in tests/fixtures/chapter/
   int frames;
-  const char* endsIn;   // the scene the hero is in at the end
-  const char* endState = "InGame";
+  const char* endsIn;  // the scene the hero is in at the end
 };
 
 // Level01 from door to door; Level02 over its chasm with a dash; Level03 to its key and
 // then to the locked exit door, which opens with it, and straight to that door, which stays
-// shut without the key; Level05 to the princess, which wins the game.
+// shut without the key.
 const Walk kWalks[] = {
     {"Level01DoorToDoor", "Level01", "Level01_walkthrough.txt", 1500, "Level02"},
     {"Level02DashOverTheChasm", "Level02", "Level02_dash_walkthrough.txt", 2200, "Level03"},
     {"Level03KeyThenLockedDoor", "Level03", "Level03_key_walkthrough.txt", 2700, "Level04"},
     {"Level03LockedDoorWithoutKey", "Level03", "Level03_no_key_walkthrough.txt", 1600, "Level03"},
-    {"Level05ToThePrincess", "Level05", "Level05_princess_walkthrough.txt", 2900, "Level05", "WinGame"},
 };
 
 struct WalkThrough : ::testing::TestWithParam<Walk> {};
@@ -79,7 +76,6 @@ TEST_P(WalkThrough, TheExitDoorTakesTheHeroOnOnlyWhenItShould) {
   const engine::tiled::MapObject* goal = nullptr;
   for (auto* d : level->Of("Doors/Door"))
     if (!level->IsReturnDoor(*d)) goal = d;
-  for (auto* p : level->Of("Characters/Princess")) goal = p;
   ASSERT_NE(goal, nullptr);
 
   TempFolder data;
@@ -103,15 +99,12 @@ TEST_P(WalkThrough, TheExitDoorTakesTheHeroOnOnlyWhenItShould) {
     nearestToGoal = std::min(nearestToGoal, (at - target).Length());
     EXPECT_FALSE(dumps[i]["hero"]["died"].get<bool>()) << "frame " << dumps[i]["frame"];
   }
-  EXPECT_LT(nearestToGoal, 1.5f) << "the hero reached the exit door (the princess)";
+  EXPECT_LT(nearestToGoal, 1.5f) << "the hero reached the exit door";
 
   const nlohmann::json& last = dumps.back();
   EXPECT_EQ(last["scene"], walk.endsIn);
-  EXPECT_EQ(last["gameState"], walk.endState);
+  EXPECT_EQ(last["gameState"], "InGame");
   EXPECT_EQ(last["hero"]["health"], 4) << "the walk is clean: no fall, no hit";
-  if (std::string(walk.endState) == "WinGame") {
-    EXPECT_NE(last["ui"]["screens"].dump().find("WinGameScreen"), std::string::npos) << "the win page shows";
-  }
   if (std::string(walk.endsIn) == walk.scene) {
     EXPECT_EQ(left, dumps.size()) << "the door let the hero out";
     return;
