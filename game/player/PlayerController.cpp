@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/SceneHelper.h"
+#include "game/flow/doors/KeyRepository.h"
 #include "game/flow/Tags.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/player/JoysticksUIController.h"
@@ -99,6 +100,8 @@ void PlayerController::Awake() {
     engine::Log::Error("PlayerController: the saved coins cannot be read: ", e.what());
   }
 
+  // The carried key's HUD icon follows the save from the hero's first frame.
+  if (KeyRepository* keys = KeyRepository::instance()) keys->LoadCurrentKey();
   targetPosition = transform().position().xy();
   if (swordNumber() > 0 && fireSword) fireSword->SetActive(true);
   _rigidbody2d = GetComponent<engine::Rigidbody2D>();
