@@ -119,5 +119,20 @@ TEST_F(Meadow, TheSlimeWakesChasesAndBumpsTheHeroAndTheGoblinPatrolsAndStrikes) 
   EXPECT_EQ(goblinObject->transform().eulerAngles().y, towardsHero > 0 ? 0.f : 180.f) << "faces the hero";
 }
 
+// Its touch hurts only as it comes into reach, so a hero who just stands beside it must still be
+// bumped again: after each run it winds up and lunges.
+TEST_F(Meadow, TheSlimeKeepsHurtingAHeroWhoStandsStillBesideIt) {
+  Open();
+  ASSERT_NE(hero, nullptr);
+  gm->godMode = true;  // counting hearts, not dying
+  MoveHero({6, 9});
+  const int hearts = hero->health;
+  ASSERT_TRUE(StepUntil([&] { return hero->health < hearts; }, 6)) << "the slime never hurt the hero";
+  const Vec2 stand = At(hero);
+  ASSERT_TRUE(StepUntil([&] { return hero->health <= hearts - 2; }, 10))
+      << "a hero standing by the slime is never hurt again";
+  EXPECT_LT(Vec2::Distance(At(hero), stand), 2.f) << "he was bumped where he stood, not chased down elsewhere";
+}
+
 }  // namespace
 }  // namespace ground_test
