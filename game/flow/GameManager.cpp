@@ -7,6 +7,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
 #include "game/flow/SceneHelper.h"
 #include "game/flow/SceneIds.h"
 #include "game/flow/ServiceLinks.h"
@@ -35,6 +36,9 @@ void GameManager::Awake() {
   } else if (!Cache()) {
     Cache() = this;
   }
+
+  // A test run may switch god mode on from the command line (--set debug.godMode=true).
+  if (const engine::Settings* settings = engine::Settings::Current()) godMode = settings->GetBool("debug.godMode", godMode);
 
   if (isReleaseVersion) noShowAds = false;
   noShowAds = false;
