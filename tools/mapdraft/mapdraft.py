@@ -29,6 +29,7 @@ TILE = 50
 TILESETS = [
     ("grass", 64), ("grass_paths", 64), ("cliff", 60), ("pit", 60), ("pond", 60), ("rocks", 96),
     ("spikes", 60), ("lava", 60), ("house_walls", 64), ("dungeon_floor", 24), ("dungeon_floor_dark", 24),
+    ("boulders", 4),
 ]
 FIRST_GID = {}
 _gid = 1
@@ -42,10 +43,10 @@ PLANKS = [6, 7, 14, 15]
 DIRT = [4, 5, 6, 7, 9, 10, 12, 13, 14, 15, 17, 18, 41, 42, 44, 45]  # grass_paths, all dirt
 DUNGEON = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13]
 DUNGEON_DARK = [0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 14, 15, 16, 17]
-ROCK_BLOCKS = [26, 27, 28, 29, 62, 63, 65, 66, 76, 77]
+BOULDERS = [0, 1, 2, 3]  # whole rocks on a clear ground (tools/mapdraft/boulders.py)
 ROCK_PEBBLES = [21, 22, 32, 33, 45, 46, 58, 59]
 
-# Characters that are floor for the purpose of choosing the floor under an object marker.
+# Characters that are floor for the purpose of choosing the floor under an object marker or a rock.
 FLOOR_CHARS = ".,:;=r"
 TERRAIN_CHARS = FLOOR_CHARS + "#TR~P^Lh"
 
@@ -58,9 +59,19 @@ def gid(tileset, local_id):
     return FIRST_GID[tileset] + local_id
 
 
-def region_tile(same, x, y, interior, north, south, west, east):
-    """Chooses among the edge and interior tiles of a 6x6 'framed square' tileset block."""
+def region_tile(same, x, y, interior, north, south, west, east, corners=None):
+    """Chooses among the edge and interior tiles of a 6x6 'framed square' tileset block.
+    `corners` (north-west, north-east, south-west, south-east) where the set has usable ones."""
     n, s, w, e = same(x, y - 1), same(x, y + 1), same(x - 1, y), same(x + 1, y)
+    if corners:
+        if not n and not w and s and e:
+            return corners[0]
+        if not n and not e and s and w:
+            return corners[1]
+        if not s and not w and n and e:
+            return corners[2]
+        if not s and not e and n and w:
+            return corners[3]
     if not n:
         return pick(north, x, y)
     if not s:
@@ -70,6 +81,42 @@ def region_tile(same, x, y, interior, north, south, west, east):
     if not e:
         return pick(east, x, y)
     return pick(interior, x, y)
+
+
+# Grass round a framed square: the set's own ring tiles carry the bank's shading onto the grass.
+# Keyed by where the region lies from the cell: sides first, then the diagonals.
+RING = {"S": [1, 2, 3, 4], "N": [51, 52, 53, 54], "E": [10, 20, 30, 40], "W": [15, 25, 35, 45],
+        "SE": [0], "SW": [5], "NE": [50], "NW": [55]}
+
+
+def ring_tile(inside, x, y):
+    """The ring tile for a floor cell next to a region, or None when no region cell touches it."""
+    for key, (dx, dy) in (("S", (0, 1)), ("N", (0, -1)), ("E", (1, 0)), ("W", (-1, 0)),
+                          ("SE", (1, 1)), ("SW", (-1, 1)), ("NE", (1, -1)), ("NW", (-1, -1))):
+        if inside(x + dx, y + dy):
+            return pick(RING[key], x, y)
+    return None
+
+
+def cliff_tile(wall, x, y, height):
+    """A cliff cell's tile, so that each column of wall reads as one face: the grass lip (row 0)
+    under floor above, the foot (row 4) over floor below, the rows between in their order."""
+    up = 0
+    while y - up - 1 >= 0 and wall(x, y - up - 1):
+        up += 1
+    down = 0
+    while y + down + 1 < height and wall(x, y + down + 1):
+        down += 1
+    floor_above, floor_below = y - up > 0, y + down < height - 1
+    if floor_above and up == 0 and (down > 0 or not floor_below):
+        return (0, 1, 2, 3, 4, 5, 4, 5, 8, 9)[x % 10]  # row 0 without its two floor tiles
+    if floor_below:
+        row = 4 - down % 4
+    elif floor_above:
+        row = 1 + (up - 1) % 4
+    else:
+        row = 1 + y % 4
+    return row * 10 + x % 10
 
 
 class Draft:
@@ -123,8 +170,9 @@ class Draft:
     def terrain(self, x, y):
         """The terrain character of a cell; markers take the floor most common around them."""
         ch = self.at(x, y)
-        if ch in TERRAIN_CHARS:
-            return ch
+        return ch if ch in TERRAIN_CHARS else self.floor_around(x, y)
+
+    def floor_around(self, x, y):
         counts = {}
         for r in range(1, 4):
             for dx, dy in ((-r, 0), (r, 0), (0, -r), (0, r)):
@@ -136,6 +184,27 @@ class Draft:
         return max(sorted(counts), key=lambda c: counts[c]) if counts else "."
 
 
+def floor_tile(d, ch, x, y):
+    t = d.terrain
+    if ch == ",":
+        return gid("grass_paths", pick(DIRT, x, y))
+    if ch == ":":
+        return gid("dungeon_floor", pick(DUNGEON, x, y))
+    if ch == ";":
+        return gid("dungeon_floor_dark", pick(DUNGEON_DARK, x, y))
+    if ch == "=":
+        return gid("grass", pick(PLANKS, x, y))
+    if ch == "T":
+        return gid("grass", pick(TREES, x, y))
+    if ch == "r":
+        return gid("rocks", pick(ROCK_PEBBLES, x, y))
+    for region, tileset in (("~", "pond"), ("^", "spikes")):
+        ring = ring_tile(lambda a, b: t(a, b) == region, x, y)
+        if ring is not None:
+            return gid(tileset, ring)
+    return gid("grass", pick(PLAIN_GRASS, x, y))
+
+
 def build_layers(d):
     ground, walls = [], []
     t = d.terrain
@@ -143,40 +212,28 @@ def build_layers(d):
         for x in range(d.width):
             ch = t(x, y)
             g, w = gid("grass", pick(PLAIN_GRASS, x, y)), 0
-            if ch == ",":
-                g = gid("grass_paths", pick(DIRT, x, y))
-            elif ch == ":":
-                g = gid("dungeon_floor", pick(DUNGEON, x, y))
-            elif ch == ";":
-                g = gid("dungeon_floor_dark", pick(DUNGEON_DARK, x, y))
-            elif ch == "=":
-                g = gid("grass", pick(PLANKS, x, y))
-            elif ch == "T":
-                g = gid("grass", pick(TREES, x, y))
-            elif ch == "r":
-                g = gid("rocks", pick(ROCK_PEBBLES, x, y))
+            if ch in FLOOR_CHARS + "T":
+                g = floor_tile(d, ch, x, y)
             elif ch == "R":
-                g = gid("rocks", pick(ROCK_BLOCKS, x, y))
+                # A boulder stands on the floor round it; the floor under it is never walked on.
+                g = floor_tile(d, d.floor_around(x, y), x, y)
+                w = gid("boulders", pick(BOULDERS, x, y))
             elif ch == "~":
                 same = lambda a, b: t(a, b) == "~"
-                g = gid("pond", region_tile(same, x, y, [22, 23, 32, 33], [12, 13], [42, 43], [21, 31], [24, 34]))
+                g = gid("pond", region_tile(same, x, y, [22, 23, 32, 33], [12, 13], [42, 43], [21, 31], [24, 34],
+                                            [11, 14, 41, 44]))
             elif ch == "P":
                 same = lambda a, b: t(a, b) == "P"
                 g = gid("pit", region_tile(same, x, y, [22, 23, 32, 33], [12, 13], [42, 43], [21, 31], [24, 34]))
             elif ch == "^":
                 same = lambda a, b: t(a, b) == "^"
-                g = gid("spikes", region_tile(same, x, y, [22, 23, 32, 33], [12, 13], [42, 43], [21, 31], [24, 34]))
+                g = gid("spikes", region_tile(same, x, y, [22, 23, 32, 33], [12, 13], [42, 43], [21, 31], [24, 34],
+                                              [11, 14, 41, 44]))
             elif ch == "L":
                 same = lambda a, b: t(a, b) == "L"
                 g = gid("lava", region_tile(same, x, y, [22, 23, 32, 33], [12, 13], [42, 43], [22, 32], [23, 33]))
             elif ch == "#":
-                below, above = t(x, y + 1) == "#", t(x, y - 1) == "#"
-                if not below:
-                    w = gid("cliff", 40 + (x % 10))
-                elif not above:
-                    w = gid("cliff", 10 + (x % 10))
-                else:
-                    w = gid("cliff", (20 if y % 2 else 30) + (x % 10))
+                w = gid("cliff", cliff_tile(lambda a, b: t(a, b) == "#", x, y, d.height))
             elif ch == "h":
                 top = y
                 while t(x, top - 1) == "h":
