@@ -14,7 +14,7 @@
 
 namespace game {
 
-class GameManager : public engine::Component, public ISceneStateReporter {
+class GameManager : public engine::Component, public ISceneStateReporter, public IEnemyStateReporter {
   ENGINE_CLASS(GameManager)
 
  public:
@@ -81,6 +81,8 @@ class GameManager : public engine::Component, public ISceneStateReporter {
   bool EnemyIsDead(const std::string& id) const;
   void UpdateHud();
 
+  // Every enemy's death is announced; the manager counts it for the run and the level.
+  void EnemyWasKilled() override { EnemyKilled(); }
   void OnLoadSceneStart() override;
   void OnNewSceneLoaded() override;
 
