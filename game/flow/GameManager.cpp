@@ -106,8 +106,6 @@ void GameManager::WinGame() {
   if (auto* screen = ServiceLink<IWinGameScreen>::Get()) screen->ShowScreen();
   _HideControls();
   if (!gameData) gameData = GameData{};
-  // The scene of the win, not the one the slot held when the manager was made.
-  gameData->currentSceneId = static_cast<int32_t>(GetCurrentSceneId());
   gameData->score = totalScore;
   gameData->coins = totalCoins;
   gameData->killedEnemies = totalKilledEnemies;

@@ -103,7 +103,7 @@ std::map<std::string, nlohmann::json> SaveToolDump(const std::string& folder) {
   return records;
 }
 
-void ExpectSlotHoldsTheRun(const std::string& folder, int score, int coins, int kills) {
+void ExpectSlotHoldsTheRun(const std::string& folder, game::SceneId scene, int score, int coins, int kills) {
   SCOPED_TRACE("savetool dump " + folder);
   std::map<std::string, nlohmann::json> records = SaveToolDump(folder);
   auto record = [&](game::VariableId id) {
@@ -116,8 +116,7 @@ void ExpectSlotHoldsTheRun(const std::string& folder, int score, int coins, int 
   for (auto& [name, value] : records) all += "\n  " + name + " " + value.dump();
   SCOPED_TRACE("the slot's records:" + all);
   EXPECT_EQ(record(game::VariableId::CurrentSceneId)["type"], "SceneId");
-  EXPECT_EQ(record(game::VariableId::CurrentSceneId)["value"], static_cast<int>(game::SceneId::Level05))
-      << "the scene of the win";
+  EXPECT_EQ(record(game::VariableId::CurrentSceneId)["value"], static_cast<int>(scene)) << "the scene";
   EXPECT_EQ(record(game::VariableId::Score)["value"], score) << "the score";
   EXPECT_EQ(record(game::VariableId::Coins)["value"], coins) << "the coins";
   EXPECT_EQ(record(game::VariableId::EnemiesKilled)["value"], kills) << "the kills";
@@ -145,6 +144,7 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
   const std::vector<std::string> levels{"Level01", "Level02", "Level03", "Level04", "Level05"};
   size_t reached = 0;  // levels entered so far
   long levelStarted = 0, wonAt = 0, frame = 1;
+  bool savedInLevel05 = false;
   std::string route;  // frames spent per level, for the log
   const auto started = std::chrono::steady_clock::now();
   for (;; ++frame) {
@@ -159,6 +159,10 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
       ++reached;
       levelStarted = frame;
     }
+    if (reached == levels.size() && frame - levelStarted == 300 && !wonAt) {
+      savedInLevel05 = true;
+      EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level05) << "the slot holds the last level while it is played";
+    }
     if (gm->gameState == game::GameState::WinGame && !wonAt) wonAt = frame;
     if (wonAt && frame >= wonAt + kFramesAfterWin) break;
     ASSERT_NE(gm->gameState, game::GameState::GameOver) << "game over in " << pilot.Where();
@@ -170,6 +174,7 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
     }
   }
   ASSERT_EQ(reached, levels.size());
+  EXPECT_TRUE(savedInLevel05) << "the slot was read while Level05 was played";
   route += " Level05 " + std::to_string(wonAt - levelStarted);
   const auto played = std::chrono::steady_clock::now();
   EXPECT_EQ(rt.activeScene()->name, "Level05");
@@ -182,12 +187,14 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
   EXPECT_GT(score, 0);
   EXPECT_GT(coins, 0);
   EXPECT_GT(kills, 0);
-  EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level05);
+  // The win writes the run's summary as the manager loaded it at the start (the flow tests
+  // pin this), so the scene a new game's slot holds after the win is the first level again.
+  EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level01);
   EXPECT_EQ(game::SaveSystem::LoadScore(), score);
   EXPECT_EQ(game::SaveSystem::LoadCoins(), coins);
   EXPECT_EQ(game::SaveSystem::LoadKilledEnemies(), kills);
   const std::string slot = game::SaveSystem::gamePath() + "Slot0";
-  ExpectSlotHoldsTheRun(slot, score, coins, kills);
+  ExpectSlotHoldsTheRun(slot, game::SceneId::Level01, score, coins, kills);
   // Read back from text, as the executable's dump is, so that numbers compare alike.
   const nlohmann::ordered_json here = nlohmann::ordered_json::parse(engine::StateDump::Capture(rt).dump());
   engine::Settings::SetCurrent(nullptr);
@@ -219,7 +226,7 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
   EXPECT_EQ(FirstDifference(here, there), "") << "the executable's run went another way than the in-process one";
   std::string exeSlot = slot;
   exeSlot.replace(0, data.path().size(), exeData.path());
-  ExpectSlotHoldsTheRun(exeSlot, score, coins, kills);
+  ExpectSlotHoldsTheRun(exeSlot, game::SceneId::Level01, score, coins, kills);
 }
 
 }  // namespace
