@@ -17,11 +17,7 @@ SpriteHandle Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsP
 }
 
 SpriteHandle Sprite::Load(const std::string& contentPath, std::string* error) {
-  std::string file = contentPath, part;
-  if (auto hash = contentPath.find('#'); hash != std::string::npos) {
-    file = contentPath.substr(0, hash);
-    part = contentPath.substr(hash + 1);
-  }
+  const auto [file, part] = SplitSheetPath(contentPath);
   bool isSheet = file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0;
   if (!isSheet) {
     auto tex = Texture::Load(Content::AssetFile(file), error);

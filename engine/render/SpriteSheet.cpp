@@ -17,6 +17,11 @@ bool _Fail(std::string* error, const std::string& path, const std::string& what)
   if (error) *error = path + ": " + what;
   return false;
 }
+// The sheets clips were loaded from; never dropped, since clip fields point into them.
+std::map<std::string, std::shared_ptr<const SpriteSheet>>& _ClipSheets() {
+  static std::map<std::string, std::shared_ptr<const SpriteSheet>> kept;
+  return kept;
+}
 bool _Number(const Json& j, const char* key, float& out, bool required = true) {
   if (!j.contains(key)) return !required;
   if (!j[key].is_number()) return false;
@@ -25,9 +30,59 @@ bool _Number(const Json& j, const char* key, float& out, bool required = true) {
 }
 }  // namespace
 
+SheetPath SplitSheetPath(const std::string& contentPath) {
+  const size_t hash = contentPath.find('#');
+  if (hash == std::string::npos) return {contentPath, ""};
+  return {contentPath.substr(0, hash), contentPath.substr(hash + 1)};
+}
+
 const AnimationClip* SpriteSheet::FindClip(const std::string& name) const {
   auto it = clips.find(name);
   return it == clips.end() ? nullptr : &it->second;
+}
+
+const AnimationClip* SpriteSheet::LoadClip(const std::string& contentPath, std::string* error) {
+  const SheetPath at = SplitSheetPath(contentPath);
+  if (at.part.empty()) {
+    if (error) *error = "clip '" + contentPath + "' has no '#<clip>' part";
+    return nullptr;
+  }
+  std::shared_ptr<const SpriteSheet>& sheet = _ClipSheets()[at.file];
+  if (!sheet) {
+    std::string loadError;
+    sheet = Load(at.file, &loadError);
+    if (!sheet) {
+      _ClipSheets().erase(at.file);
+      if (error) *error = "clip '" + contentPath + "': " + loadError;
+      return nullptr;
+    }
+  }
+  const AnimationClip* clip = sheet->FindClip(at.part);
+  if (!clip && error) *error = "clip '" + contentPath + "': no such clip in " + at.file;
+  return clip;
+}
+
+bool FieldCodec<const AnimationClip*>::Read(const AnimationClip*& out, const Json& j, FieldContext&, std::string* err) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    out = nullptr;
+    return true;
+  }
+  if (!j.is_string()) {
+    *err = std::string("expected a clip \"sprites/<sheet>.json#<clip>\", got ") + JsonTypeName(j);
+    return false;
+  }
+  const AnimationClip* clip = SpriteSheet::LoadClip(j.get<std::string>(), err);
+  if (!clip) return false;
+  out = clip;
+  return true;
+}
+
+Json FieldCodec<const AnimationClip*>::Write(const AnimationClip* const& v) {
+  if (v)
+    for (const auto& [path, sheet] : _ClipSheets())
+      for (const auto& [name, clip] : sheet->clips)
+        if (&clip == v) return path + "#" + name;
+  return nullptr;
 }
 
 void SpriteSheet::ClearCache() { _Cache().clear(); }

@@ -33,6 +33,14 @@ struct AnimationClip {
   float Length() const { return frames.empty() || fps <= 0 ? 0.f : static_cast<float>(frames.size()) / fps; }
 };
 
+// A content path split at its first '#': "sprites/hero.json#Idle" is the file and "Idle"; the
+// part is "" when there is no '#'.
+struct SheetPath {
+  std::string file;
+  std::string part;
+};
+SheetPath SplitSheetPath(const std::string& contentPath);
+
 class SpriteSheet {
  public:
   // Cached by path; null with *error ("<file>: <what>") on a bad file.
@@ -45,6 +53,19 @@ class SpriteSheet {
   std::vector<SpriteHandle> sprites;
   std::map<std::string, AnimationClip> clips;
   const AnimationClip* FindClip(const std::string& name) const;
+
+  // "sprites/slime.json#Walk" to its clip; null with *error ("clip '<path>': <what>") on a bad
+  // path or clip name. Clips point into their sheet, so every sheet named here stays loaded for
+  // the whole run, ClearCache or not.
+  static const AnimationClip* LoadClip(const std::string& contentPath, std::string* error = nullptr);
+};
+
+// Templates name clips as "sprites/<sheet>.json#<clip>"; null or "" for none.
+template <>
+struct FieldCodec<const AnimationClip*> {
+  static bool Read(const AnimationClip*& out, const Json& j, FieldContext&, std::string* err);
+  // The path a loaded clip was read from; null for none or a clip made in code.
+  static Json Write(const AnimationClip* const& v);
 };
 
 }  // namespace engine
