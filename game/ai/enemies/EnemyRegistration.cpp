@@ -4,7 +4,6 @@
 #include "engine/core/StateDump.h"
 #include "game/ai/enemies/EnemyController.h"
 #include "game/ai/enemies/EnemyHurtState.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
 
 using game::EnemyBehaviour;
 using game::EnemyState;
@@ -14,7 +13,7 @@ ENGINE_REGISTER_COMPONENT(EnemyBehaviour, "EnemyBehaviour",
                           r.Field("difficulty", &EnemyBehaviour::difficulty);
                           r.Field("enemyAwakeMode", &EnemyBehaviour::enemyAwakeMode);
                           r.Field("enemySleepMode", &EnemyBehaviour::enemySleepMode);
-                          GROUND_STATE_CLIP_FIELD(EnemyBehaviour, "dieClip", dieClip);
+                          r.Field("dieClip", &EnemyBehaviour::dieClip);
                           r.Field("activationVision", &EnemyBehaviour::activationVision);
                           r.Field("damageDelivers", &EnemyBehaviour::damageDelivers);
                           r.Field("shadowObject", &EnemyBehaviour::shadowObject);
@@ -40,7 +39,7 @@ ENGINE_REGISTER_COMPONENT(EnemyState, "EnemyState",
                           r.Field("stateInactive", &EnemyState::stateInactive);
                           r.Field("initialState", &EnemyState::initialState);
                           r.Field("onlyExternExecution", &EnemyState::onlyExternExecution);
-                          GROUND_STATE_CLIP_FIELD(EnemyState, "animationClip", animationClip);
+                          r.Field("animationClip", &EnemyState::animationClip);
                           r.Field("stateExecuteDelay", &EnemyState::stateExecuteDelay);
                           r.Field("stateExitTime", &EnemyState::stateExitTime);
                           r.Field("stateExitTimeMax", &EnemyState::stateExitTimeMax);

@@ -9,14 +9,39 @@
 #include "game/ai/states/attacks/EnemyOneShootState.h"
 #include "game/ai/states/attacks/EnemyStompAttackState.h"
 #include "game/ai/states/attacks/LaunchPointAimer.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
 
 using game::EnemyState;
 using namespace game::AI::States;
 using game::AIEnemies::States::EnemyAttackState;
 
+namespace {
+// The fields of the shared warning-and-shot sequence.
+template <class T>
+void ShotFields(engine::ComponentRegistry::Builder<T>& r) {
+  r.Field("feedbackObject", &EnemyShotState::feedbackObject);
+  r.Field("feedbackDuration", &EnemyShotState::feedbackDuration);
+  r.Field("canLookAtPlayer", &EnemyShotState::canLookAtPlayer);
+  r.Field("enemyVision", &EnemyShotState::enemyVision);
+  r.Field("combatGameObject", &EnemyShotState::combatGameObject);
+}
+
+// The fields of the shared strike.
+template <class T>
+void StrikeFields(engine::ComponentRegistry::Builder<T>& r) {
+  r.Field("attackAnimation", &EnemyStrikeState::attackAnimation);
+  r.Field("meeleWeapon", &EnemyStrikeState::meeleWeapon);
+  r.Field("enemyVision", &EnemyStrikeState::enemyVision);
+  r.Field("attackDuration", &EnemyStrikeState::attackDuration);
+  r.Field("delayActivation", &EnemyStrikeState::delayActivation);
+  r.Field("weaponDurationActive", &EnemyStrikeState::weaponDurationActive);
+  r.Field("IsFinishingDashingAttack", &EnemyStrikeState::IsFinishingDashingAttack);
+  r.Field("IsDoingDashingAttack", &EnemyStrikeState::IsDoingDashingAttack);
+  r.Field("isUsingRigidBody", &EnemyStrikeState::isUsingRigidBody);
+  r.Field("distance", &EnemyStrikeState::distance);
+}
+}  // namespace
+
 ENGINE_REGISTER_COMPONENT(EnemyMeleeAttackState, "AI.States.EnemyMeleeAttackState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyMeleeAttackState, "animationClip", animationClip);
                           r.Field("attackSfx", &EnemyMeleeAttackState::attackSfx);
                           r.Field("enemyVision", &EnemyMeleeAttackState::enemyVision);
                           r.Field("meeleWeapon", &EnemyMeleeAttackState::meeleWeapon);
@@ -30,51 +55,26 @@ ENGINE_REGISTER_COMPONENT(EnemyMeleeAttackStateTwo, "AI.States.EnemyMeleeAttackS
                           r.Base<EnemyMeleeAttackState>();)
 
 ENGINE_REGISTER_COMPONENT(EnemyDashAttackState, "AI.States.EnemyDashAttackState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyDashAttackState, "animationClip", animationClip);
-                          GROUND_STATE_CLIP_FIELD(EnemyDashAttackState, "dashAnimation", dashAnimation);
-                          GROUND_STATE_CLIP_FIELD(EnemyDashAttackState, "attackAnimation", attackAnimation);
+                          StrikeFields(r);
+                          r.Field("dashAnimation", &EnemyDashAttackState::dashAnimation);
                           r.Field("dashSpeed", &EnemyDashAttackState::dashSpeed);
                           r.Field("minDistance", &EnemyDashAttackState::minDistance);
-                          r.Field("meeleWeapon", &EnemyDashAttackState::meeleWeapon);
-                          r.Field("enemyVision", &EnemyDashAttackState::enemyVision);
-                          r.Field("attackDuration", &EnemyDashAttackState::attackDuration);
-                          r.Field("delayActivation", &EnemyDashAttackState::delayActivation);
-                          r.Field("weaponDurationActive", &EnemyDashAttackState::weaponDurationActive);
                           r.Field("mustCheckBoundaries", &EnemyDashAttackState::mustCheckBoundaries);
-                          r.Field("IsFinishingDashingAttack", &EnemyDashAttackState::IsFinishingDashingAttack);
-                          r.Field("IsDoingDashingAttack", &EnemyDashAttackState::IsDoingDashingAttack);
-                          r.Field("isUsingRigidBody", &EnemyDashAttackState::isUsingRigidBody);
                           r.Field("direction", &EnemyDashAttackState::direction);
-                          r.Field("distance", &EnemyDashAttackState::distance);
                           r.Field("boundaryData", &EnemyDashAttackState::boundaryData);)
 
 ENGINE_REGISTER_COMPONENT(EnemyJumpAttackState, "AI.States.EnemyJumpAttackState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyJumpAttackState, "animationClip", animationClip);
-                          GROUND_STATE_CLIP_FIELD(EnemyJumpAttackState, "jumpAnimation", jumpAnimation);
-                          GROUND_STATE_CLIP_FIELD(EnemyJumpAttackState, "attackAnimation", attackAnimation);
+                          StrikeFields(r);
+                          r.Field("jumpAnimation", &EnemyJumpAttackState::jumpAnimation);
                           r.Field("jumpForce", &EnemyJumpAttackState::jumpForce);
-                          r.Field("meeleWeapon", &EnemyJumpAttackState::meeleWeapon);
                           r.Field("groundChecker", &EnemyJumpAttackState::groundChecker);
-                          r.Field("enemyVision", &EnemyJumpAttackState::enemyVision);
                           r.Field("maxDistanceToJump", &EnemyJumpAttackState::maxDistanceToJump);
-                          r.Field("attackDuration", &EnemyJumpAttackState::attackDuration);
-                          r.Field("delayActivation", &EnemyJumpAttackState::delayActivation);
-                          r.Field("weaponDurationActive", &EnemyJumpAttackState::weaponDurationActive);
-                          r.Field("IsFinishingDashingAttack", &EnemyJumpAttackState::IsFinishingDashingAttack);
-                          r.Field("IsDoingDashingAttack", &EnemyJumpAttackState::IsDoingDashingAttack);
-                          r.Field("isUsingRigidBody", &EnemyJumpAttackState::isUsingRigidBody);
                           r.Field("attackAtHighestPoint", &EnemyJumpAttackState::attackAtHighestPoint);
-                          r.Field("distance", &EnemyJumpAttackState::distance);
                           r.Field("isJumping", &EnemyJumpAttackState::isJumping);
                           r.Field("isFinishingJumping", &EnemyJumpAttackState::isFinishingJumping);)
 
 ENGINE_REGISTER_COMPONENT(EnemyOneShootState, "AI.States.EnemyOneShootState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyOneShootState, "animationClip", animationClip);
-                          r.Field("feedbackObject", &EnemyOneShootState::feedbackObject);
-                          r.Field("feedbackDuration", &EnemyOneShootState::feedbackDuration);
-                          r.Field("canLookAtPlayer", &EnemyOneShootState::canLookAtPlayer);
-                          r.Field("enemyVision", &EnemyOneShootState::enemyVision);
-                          r.Field("combatGameObject", &EnemyOneShootState::combatGameObject);)
+                          ShotFields(r);)
 ENGINE_REGISTER_COMPONENT(EnemyOneShootAttackStateOne, "AI.States.EnemyOneShootAttackStateOne",
                           r.Base<EnemyOneShootState>();)
 ENGINE_REGISTER_COMPONENT(EnemyOneShootAttackStateTwo, "AI.States.EnemyOneShootAttackStateTwo",
@@ -83,26 +83,18 @@ ENGINE_REGISTER_COMPONENT(EnemyOneShootAttackStateOneThree, "AI.States.EnemyOneS
                           r.Base<EnemyOneShootState>();)
 
 ENGINE_REGISTER_COMPONENT(EnemyMultipleShootsState, "AI.States.EnemyMultipleShootsState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyMultipleShootsState, "animationClip", animationClip);
-                          r.Field("feedbackObject", &EnemyMultipleShootsState::feedbackObject);
-                          r.Field("feedbackDuration", &EnemyMultipleShootsState::feedbackDuration);
-                          r.Field("attackDuration", &EnemyMultipleShootsState::attackDuration);
-                          r.Field("canLookAtPlayer", &EnemyMultipleShootsState::canLookAtPlayer);
-                          r.Field("enemyVision", &EnemyMultipleShootsState::enemyVision);
-                          r.Field("combatGameObject", &EnemyMultipleShootsState::combatGameObject);)
+                          ShotFields(r);
+                          r.Field("attackDuration", &EnemyMultipleShootsState::attackDuration);)
 
 ENGINE_REGISTER_COMPONENT(EnemyAutoExplosionState, "AI.States.EnemyAutoExplosionState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyAutoExplosionState, "animationClip", animationClip);
                           r.Field("explosionPrefab", &EnemyAutoExplosionState::explosionPrefab);
-                          GROUND_STATE_CLIP_FIELD(EnemyAutoExplosionState, "awakeAnimation", awakeAnimation);
+                          r.Field("awakeAnimation", &EnemyAutoExplosionState::awakeAnimation);
                           r.Field("enemyActivationVision", &EnemyAutoExplosionState::enemyActivationVision);
                           r.Field("destroyDuration", &EnemyAutoExplosionState::destroyDuration);
                           r.Field("awakening", &EnemyAutoExplosionState::awakening);)
 
-ENGINE_REGISTER_COMPONENT(EnemyStompAttackState, "AI.States.EnemyStompAttackState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyStompAttackState, "animationClip", animationClip);)
-ENGINE_REGISTER_COMPONENT(EnemyAttackState, "AIEnemies.States.EnemyAttackState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyAttackState, "animationClip", animationClip);)
+ENGINE_REGISTER_COMPONENT(EnemyStompAttackState, "AI.States.EnemyStompAttackState", r.Base<EnemyState>();)
+ENGINE_REGISTER_COMPONENT(EnemyAttackState, "AIEnemies.States.EnemyAttackState", r.Base<EnemyState>();)
 
 ENGINE_REGISTER_COMPONENT(LaunchPointAimer, "AI.States.LaunchPointAimer",
                           r.Field("turnSpeed", &LaunchPointAimer::turnSpeed);

@@ -1,25 +1,25 @@
 #include "game/ai/states/attacks/EnemyAutoExplosionState.h"
 
 #include "engine/core/Runtime.h"
-#include "game/ai/states/attacks/AttackSupport.h"
+#include "game/ai/enemies/EnemyBehaviour.h"
+#include "game/ai/states/StateSupport.h"
 #include "game/combat/CombatServices.h"
 
 namespace game::AI::States {
 
 void EnemyAutoExplosionState::OnUpdateState() {
-  LayerChecker* probe = enemyActivationVision.Get();
-  if (probe && probe->isTouching() && !awakening) {
+  if (StateSupport::Sees(enemyActivationVision.Get()) && !awakening) {
     awakening = true;
     StartRoutine(_Fuse());
   }
 }
 
 engine::Routine EnemyAutoExplosionState::_Fuse() {
-  EnemyBehaviour* b = BehaviourOf(*this);
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
   if (b) b->PlayAnimation(awakeAnimation);
   if (DamageFeedbackEffect* blink = b ? b->GetDamageFeedbackEffect() : nullptr) blink->PlayBlinkDamageEffect();
   co_await engine::WaitForSeconds(destroyDuration);
-  b = BehaviourOf(*this);
+  b = StateSupport::BehaviourOf(*this);
   if (DamageFeedbackEffect* blink = b ? b->GetDamageFeedbackEffect() : nullptr) blink->StopBlinkDamageEffect();
   const engine::Vec2 at = b ? b->GetMassCenter() : transform().position().xy();
   if (!explosionPrefab.empty()) CombatServices::Spawn(explosionPrefab, {at.x, at.y, 0});

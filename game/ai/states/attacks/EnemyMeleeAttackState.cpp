@@ -1,19 +1,19 @@
 #include "game/ai/states/attacks/EnemyMeleeAttackState.h"
 
 #include "engine/core/Runtime.h"
-#include "game/ai/states/attacks/AttackSupport.h"
-#include "game/audio/AudioManager.h"
+#include "game/ai/enemies/EnemyBehaviour.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
 bool EnemyMeleeAttackState::StateCanBeExecuted() {
-  if (EnemyBehaviour* b = BehaviourOf(*this)) b->SetLookAtPlayer();
-  return SeesOrMissing(enemyVision.Get());
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->SetLookAtPlayer();
+  return StateSupport::SeesOrMissing(enemyVision.Get());
 }
 
 void EnemyMeleeAttackState::OnEnterState() {
   OnEnteredState();
-  EnemyBehaviour* b = BehaviourOf(*this);
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
   if (b) b->SetLookAtPlayer();
   StartRoutine(_AttackSound());
   if (CombatSystem2D::CombatMeeleGameObject* weapon = meeleWeapon.Get()) weapon->Attack(delayActivation, weaponDurationActive);
@@ -23,8 +23,7 @@ void EnemyMeleeAttackState::OnEnterState() {
 // Half of the strikes are voiced, so a string of attacks does not repeat the same shout.
 engine::Routine EnemyMeleeAttackState::_AttackSound() {
   co_await engine::WaitForSeconds(delayActivation);
-  if (gameObject()->runtime().random.Range(-2, 4) >= 1 && !attackSfx.empty())
-    if (AudioManager* audio = AudioManager::instance()) audio->PlaySfx(attackSfx);
+  StateSupport::MaybePlaySfx(attackSfx, gameObject()->runtime().random);
 }
 
 void EnemyMeleeAttackState::OnExitState() {

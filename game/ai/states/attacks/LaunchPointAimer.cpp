@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "game/ai/states/attacks/AttackSupport.h"
+#include "game/ai/states/StateSupport.h"
 #include "game/combat/CombatRangedGameObject.h"
 
 namespace game::AI::States {
@@ -20,7 +20,7 @@ bool FacesLeft(const engine::GameObject* holder) {
 void LaunchPointAimer::Start() { aimAngle = transform().eulerAngles().z; }
 
 void LaunchPointAimer::Update() {
-  std::optional<engine::Vec3> hero = HeroPosition();
+  std::optional<engine::Vec3> hero = StateSupport::HeroPosition();
   if (!hero) return;
   const engine::Vec2 to = hero->xy() + targetOffset - transform().position().xy();
   if (to.SqrLength() < 1e-6f) return;

@@ -3,8 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
-#include "game/ai/states/walking/WalkRightLeftState.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
@@ -16,20 +15,19 @@ void EnemyJumpRightLeftState::OnEnterState() {
   isJumping = false;
   startedJumping = false;
   finishJump = false;
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->PlayAnimation(idleAnimation);
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->PlayAnimation(idleAnimation);
   _rigidbody2D = GetComponent<engine::Rigidbody2D>();
 }
 
 void EnemyJumpRightLeftState::OnUpdateState() {
-  EnemyBehaviour* b = GroundStates::BehaviourOf(*this);
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
   if (!isJumping) {
-    if (GroundStates::Sees(blockChecker.Get()) || (!GroundStates::SeesOrMissing(fallChecker.Get()) && !startedJumping))
-      TurnAround(*this, "OnUpdateState", kSource, __LINE__);
+    if (StateSupport::Sees(blockChecker.Get()) || (!StateSupport::SeesOrMissing(fallChecker.Get()) && !startedJumping))
+      StateSupport::TurnAround(*this, "OnUpdateState", kSource, __LINE__);
     if (!startedJumping) Jump();
     return;
   }
-  LayerChecker* ground = groundChecker.Get();
-  if (!ground || !ground->isTouching()) return;
+  if (!StateSupport::Sees(groundChecker.Get())) return;
   if (b) b->PlayAnimation(idleAnimation);
   if (finishJump) {
     isJumping = false;
@@ -42,16 +40,16 @@ void EnemyJumpRightLeftState::Jump() { StartRoutine(_Jump()); }
 engine::Routine EnemyJumpRightLeftState::_Jump() {
   startedJumping = true;
   finishJump = false;
-  EnemyBehaviour* b = GroundStates::BehaviourOf(*this);
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
   if (b) b->PlayAnimation(jumpAnimation);
-  float sign = engine::mathf::Sign(transform().right().x);
+  float sign = StateSupport::Facing(*this);
   if (takePlayerDirection)
-    if (engine::GameObject* hero = GroundStates::Hero()) {
-      const float x = (GroundStates::Position(hero) - transform().position().xy()).Normalized().x;
+    if (engine::GameObject* hero = StateSupport::Hero()) {
+      const float x = (StateSupport::Position(hero) - transform().position().xy()).Normalized().x;
       sign = engine::mathf::Sign(x);
       if (b) {
         b->AppendLog(x > 0 ? "CHANGE DIRECTION TO 0" : "CHANGE DIRECTION TO 180", "Jump", kSource, __LINE__);
-        b->SetRotationY(x > 0 ? 0.f : 180.f);
+        StateSupport::FaceX(*b, x);
       }
     }
   if (engine::Rigidbody2D* body = _rigidbody2D.Get())
@@ -63,7 +61,7 @@ engine::Routine EnemyJumpRightLeftState::_Jump() {
 }
 
 void EnemyJumpRightLeftState::OnExitState() {
-  if (engine::Rigidbody2D* body = _rigidbody2D.Get()) body->SetVelocity({0, 0});
+  StateSupport::StopBody(*this);
 }
 
 }  // namespace game::AI::States

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
@@ -25,7 +25,7 @@ void EnemyJumpState::_RemoveAddedBody() {
 
 void EnemyJumpState::OnEnterState() {
   _inState = true;
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->targetToLook.Reset();
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->targetToLook.Reset();
   if (auto* body = GetComponent<engine::Rigidbody2D>()) {
     _rigidbody2D = body;
     hadRigidBody2D = true;
@@ -42,16 +42,16 @@ engine::Routine EnemyJumpState::_Jump(unsigned entry) {
   co_await engine::WaitForSeconds(kTakeOffDelay);
   if (!_inState || entry != _entry) co_return;
   if (!_rigidbody2D) _AddBody();
-  const float s = engine::mathf::Sign(transform().right().x);
+  const float s = StateSupport::Facing(*this);
   _rigidbody2D->AddForce({s * jumpForce.x, jumpForce.y}, engine::ForceMode2D::Impulse);
   co_await engine::WaitForSeconds(kAirTime);
   if (_inState && entry == _entry) isJumping = true;
 }
 
 void EnemyJumpState::OnUpdateState() {
-  if (!isJumping || !GroundStates::Sees(groundChecker.Get())) return;
+  if (!isJumping || !StateSupport::Sees(groundChecker.Get())) return;
   if (!hadRigidBody2D) _RemoveAddedBody();
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->StateFinished();
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->StateFinished();
 }
 
 void EnemyJumpState::OnExitState() {

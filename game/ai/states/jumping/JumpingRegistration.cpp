@@ -2,7 +2,6 @@
 #include "engine/content/Registry.h"
 #include "game/ai/states/jumping/EnemyJumpRightLeftState.h"
 #include "game/ai/states/jumping/EnemyJumpState.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
 
 using game::AI::States::EnemyJumpRightLeftState;
 using game::AI::States::EnemyJumpState;
@@ -14,8 +13,8 @@ ENGINE_REGISTER_COMPONENT(EnemyJumpState, "AI.States.EnemyJumpState", r.Base<gam
                           r.Field("hadRigidBody2D", &EnemyJumpState::hadRigidBody2D);)
 
 ENGINE_REGISTER_COMPONENT(EnemyJumpRightLeftState, "AI.States.EnemyJumpRightLeftState", r.Base<game::EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyJumpRightLeftState, "idleAnimation", idleAnimation);
-                          GROUND_STATE_CLIP_FIELD(EnemyJumpRightLeftState, "jumpAnimation", jumpAnimation);
+                          r.Field("idleAnimation", &EnemyJumpRightLeftState::idleAnimation);
+                          r.Field("jumpAnimation", &EnemyJumpRightLeftState::jumpAnimation);
                           r.Field("waitDuration", &EnemyJumpRightLeftState::waitDuration);
                           r.Field("jumpForce", &EnemyJumpRightLeftState::jumpForce);
                           r.Field("blockChecker", &EnemyJumpRightLeftState::blockChecker);

@@ -5,8 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
-#include "game/ai/states/walking/NavAgentUse.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
@@ -31,12 +30,12 @@ void EnemyChasePlayerOnGroundState::CalculateOffset() {
 }
 
 bool EnemyChasePlayerOnGroundState::CalculateDirection() {
-  engine::GameObject* hero = GroundStates::Hero();
+  engine::GameObject* hero = StateSupport::Hero();
   if (!hero) return false;
-  const float s = engine::mathf::Sign(transform().right().x);
+  const float s = StateSupport::Facing(*this);
   currentOffset.x = -s * _chaseOfFset.x;
   const engine::Vec2 here = transform().position().xy();
-  targetPosition = GroundStates::Position(hero) + currentOffset.xy();
+  targetPosition = StateSupport::Position(hero) + currentOffset.xy();
   direction = (targetPosition - here).Normalized();
   distance = engine::Vec2::Distance(here, targetPosition);
   direction.y = 0;
@@ -47,40 +46,37 @@ bool EnemyChasePlayerOnGroundState::CalculateDirection() {
 bool EnemyChasePlayerOnGroundState::StateCanBeExecuted() {
   CalculateOffset();
   const bool heroThere = CalculateDirection();
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->SetLookAtPlayer();
-  return heroThere && distance > minDistance && GroundStates::SeesOrMissing(enemyVision.Get()) &&
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->SetLookAtPlayer();
+  return heroThere && distance > minDistance && StateSupport::SeesOrMissing(enemyVision.Get()) &&
          EnemyState::StateCanBeExecuted();
 }
 
 void EnemyChasePlayerOnGroundState::OnEnterState() {
-  GroundStates::MaybePlaySfx(chaseSfx, gameObject()->runtime().random);
-  if (engine::NavMeshAgent2D* a = GroundStates::TakeAgent(*this, agent, speed)) a->isStopped = false;
-  if (auto* body = GetComponent<engine::Rigidbody2D>()) {
-    _rigidbody2D = body;
-    isUsingRigidbody = true;
-  }
+  StateSupport::MaybePlaySfx(chaseSfx, gameObject()->runtime().random);
+  if (engine::NavMeshAgent2D* a = StateSupport::TakeAgent(*this, agent, speed)) a->isStopped = false;
+  if (StateSupport::TakeBody(*this)) isUsingRigidbody = true;
   onThisState = true;
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->SetLookAtPlayer();
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->SetLookAtPlayer();
 }
 
 void EnemyChasePlayerOnGroundState::OnUpdateState() {
-  if (!GroundStates::Hero()) return;
+  if (!StateSupport::Hero()) return;
   CalculateDirection();
   if (StateCanBeExecuted()) {
     if (engine::NavMeshAgent2D* a = agent.Get()) {
       a->SetDestination({targetPosition.x, targetPosition.y, 0});
       a->speed = speed;
     }
-  } else if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) {
+  } else if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) {
     b->StateFinished();
   }
 }
 
 void EnemyChasePlayerOnGroundState::OnExitState() {
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->targetToLook.Reset();
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->targetToLook.Reset();
   if (engine::NavMeshAgent2D* a = agent.Get()) a->isStopped = true;
   onThisState = false;
-  if (engine::Rigidbody2D* body = _rigidbody2D.Get()) body->SetVelocity({0, 0});
+  StateSupport::StopBody(*this);
 }
 
 }  // namespace game::AI::States

@@ -5,15 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
 bool EnemyClimbState::CalculateDirection() {
-  engine::GameObject* hero = GroundStates::Hero();
+  engine::GameObject* hero = StateSupport::Hero();
   if (!hero) return false;
   const engine::Vec2 here = transform().position().xy();
-  const engine::Vec2 heroAt = GroundStates::Position(hero);
+  const engine::Vec2 heroAt = StateSupport::Position(hero);
   currentOffsetY = -engine::mathf::Sign((heroAt - here).Normalized().y) * offsetY;
   const engine::Vec2 goal{heroAt.x, heroAt.y + currentOffsetY};
   direction = (goal - here).Normalized();
@@ -25,28 +25,25 @@ bool EnemyClimbState::CalculateDirection() {
 
 bool EnemyClimbState::StateCanBeExecuted() {
   if (!CalculateDirection()) return false;
-  const bool upBlocked = GroundStates::Sees(upBlockChecker.Get());
-  const bool ok = distance > minDistance && !upBlocked && !GroundStates::Sees(downBlockChecker.Get());
+  const bool upBlocked = StateSupport::Sees(upBlockChecker.Get());
+  const bool ok = distance > minDistance && !upBlocked && !StateSupport::Sees(downBlockChecker.Get());
   if (upBlocked)
-    if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->OnWayIsBlocked();
-  return ok && GroundStates::SeesOrMissing(enemyVision.Get()) && GroundStates::Sees(wallChecker.Get()) &&
+    if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->OnWayIsBlocked();
+  return ok && StateSupport::SeesOrMissing(enemyVision.Get()) && StateSupport::Sees(wallChecker.Get()) &&
          EnemyState::StateCanBeExecuted();
 }
 
 void EnemyClimbState::OnEnterState() {
-  if (auto* body = GetComponent<engine::Rigidbody2D>()) {
-    _rigidbody2D = body;
-    isUsingRigidbody = true;
-  }
+  if (StateSupport::TakeBody(*this)) isUsingRigidbody = true;
   if (canLookAtPlayer)
-    if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->SetLookAtPlayer();
+    if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->SetLookAtPlayer();
 }
 
 void EnemyClimbState::OnUpdateState() {
-  if (!GroundStates::Hero()) return;
+  if (!StateSupport::Hero()) return;
   CalculateDirection();
   if (!StateCanBeExecuted()) {
-    if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->StateFinished();
+    if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->StateFinished();
     return;
   }
   engine::Rigidbody2D* body = isUsingRigidbody ? _rigidbody2D.Get() : nullptr;
@@ -59,7 +56,7 @@ void EnemyClimbState::OnUpdateState() {
 }
 
 void EnemyClimbState::OnExitState() {
-  if (engine::Rigidbody2D* body = _rigidbody2D.Get()) body->SetVelocity({0, 0});
+  StateSupport::StopBody(*this);
 }
 
 }  // namespace game::AI::States

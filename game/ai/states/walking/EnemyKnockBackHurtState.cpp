@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/NavMeshAgent2D.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
@@ -16,9 +16,9 @@ void EnemyKnockBackHurtState::OnEnterState() {
 
   const engine::Vec2 here = transform().position().xy();
   engine::Vec2 away;
-  if (engine::GameObject* hero = GroundStates::Hero()) away = here - GroundStates::Position(hero);
+  if (engine::GameObject* hero = StateSupport::Hero()) away = here - StateSupport::Position(hero);
   if (away.SqrLength() < 1e-6f)
-    if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) {
+    if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) {
       const engine::Vec2 hit = b->damagePoint;
       if (hit.x != 0 || hit.y != 0) away = b->GetMassCenter() - hit;
     }
@@ -28,7 +28,7 @@ void EnemyKnockBackHurtState::OnEnterState() {
 }
 
 void EnemyKnockBackHurtState::OnExitState() {
-  if (engine::Rigidbody2D* body = _rigidbody2D.Get()) body->SetVelocity({0, 0});
+  StateSupport::StopBody(*this);
 }
 
 }  // namespace game::AI::States

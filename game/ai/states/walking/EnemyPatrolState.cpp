@@ -3,8 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
-#include "game/ai/states/walking/NavAgentUse.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::CombatSystem2D {
 
@@ -21,21 +20,21 @@ bool EnemyPatrolState::StateCanBeExecuted() {
   if (!wayPointsManager) return false;
   CalculateTarget();
   CalculateDirection();
-  const bool go = distance > minDistance || (enemyVision && !enemyVision->isTouching());
+  const bool go = distance > minDistance || !StateSupport::SeesOrMissing(enemyVision.Get());
   return go && EnemyState::StateCanBeExecuted();
 }
 
 void EnemyPatrolState::OnEnterState() {
-  GroundStates::MaybePlaySfx(chaseSfx, gameObject()->runtime().random);
-  if (engine::NavMeshAgent2D* a = GroundStates::TakeAgent(*this, agent, speed)) a->isStopped = false;
+  StateSupport::MaybePlaySfx(chaseSfx, gameObject()->runtime().random);
+  if (engine::NavMeshAgent2D* a = StateSupport::TakeAgent(*this, agent, speed)) a->isStopped = false;
   CalculateDirection();
 }
 
 void EnemyPatrolState::OnUpdateState() {
   CalculateDirection();
-  EnemyBehaviour* b = GroundStates::BehaviourOf(*this);
-  if (b) b->SetRotationY(targetPosition.x - transform().position().x > 0 ? 0.f : 180.f);
-  if (GroundStates::Sees(enemyVision.Get()) || distance <= minDistance) {
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
+  if (b) StateSupport::FaceX(*b, targetPosition.x - transform().position().x);
+  if (StateSupport::Sees(enemyVision.Get()) || distance <= minDistance) {
     if (b) b->StateFinished();
     return;
   }
@@ -47,7 +46,7 @@ void EnemyPatrolState::OnUpdateState() {
 
 void EnemyPatrolState::OnExitState() {
   if (engine::NavMeshAgent2D* a = agent.Get()) a->isStopped = true;
-  if (engine::Rigidbody2D* body = _rigidbody2D.Get()) body->SetVelocity({0, 0});
+  StateSupport::StopBody(*this);
 }
 
 }  // namespace game::CombatSystem2D

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
@@ -11,18 +11,18 @@ void EnemyPushOnGroundState::OnEnterState() {
   StartRoutine(_ExecuteFeedback(++_entry));
   starrtPush = false;
   if (!_rigidbody2D) _rigidbody2D = GetComponent<engine::Rigidbody2D>();
-  engine::GameObject* hero = GroundStates::Hero();
+  engine::GameObject* hero = StateSupport::Hero();
   if (!hero) return;
   direction = (hero->transform().position() - transform().position()).Normalized().xy();
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->SetRotationY(direction.x > 0 ? 0.f : 180.f);
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) StateSupport::FaceX(*b, direction.x);
 }
 
 engine::Routine EnemyPushOnGroundState::_ExecuteFeedback(unsigned entry) {
-  EnemyBehaviour* b = GroundStates::BehaviourOf(*this);
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
   if (b) b->PlayAnimation(feedbackAnimation);
   co_await engine::WaitForSeconds(feedBackDuration);
   starrtPush = true;
-  b = GroundStates::BehaviourOf(*this);
+  b = StateSupport::BehaviourOf(*this);
   if (b) b->PlayAnimation(pushAnimation);
   if (!_inState || entry != _entry) co_return;
   if (engine::GameObject* d = damageDeliver.Get()) d->SetActive(true);
@@ -30,8 +30,8 @@ engine::Routine EnemyPushOnGroundState::_ExecuteFeedback(unsigned entry) {
 
 void EnemyPushOnGroundState::OnUpdateState() {
   if (!starrtPush) return;
-  if (GroundStates::Sees(blockChecker.Get()) || GroundStates::Sees(blockCheckerBack.Get()))
-    if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->StateFinished();
+  if (StateSupport::Sees(blockChecker.Get()) || StateSupport::Sees(blockCheckerBack.Get()))
+    if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->StateFinished();
   if (engine::Rigidbody2D* body = _rigidbody2D.Get()) body->SetVelocity({direction.x * pushForce, 0});
 }
 

@@ -3,13 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
 bool EnemyWalkingInDeffenseModeState::StateCanBeExecuted() {
-  using GroundStates::Sees;
-  using GroundStates::SeesOrMissing;
+  using StateSupport::Sees;
+  using StateSupport::SeesOrMissing;
   if (directionX > 0 && (Sees(blockCheckerFront.Get()) || !SeesOrMissing(fallCheckerFront.Get()))) return false;
   if (directionX < 0 && (Sees(blockCheckerBack.Get()) || !SeesOrMissing(fallCheckerBack.Get()))) return false;
   if (_rangeSet) {
@@ -27,10 +27,10 @@ void EnemyWalkingInDeffenseModeState::OnEnterState() {
     minTempX = currentX + minX;
     maxTempX = currentX + maxX;
   }
-  EnemyBehaviour* b = GroundStates::BehaviourOf(*this);
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
   if (b) b->SetLookAtPlayer();
   directionX = engine::mathf::Sign(static_cast<float>(gameObject()->runtime().random.Range(-2, 2)));
-  const bool backwards = directionX != engine::mathf::Sign(transform().right().x);
+  const bool backwards = directionX != StateSupport::Facing(*this);
   if (b) b->PlayAnimation(backwards ? walkInReverse : walkFront);
 }
 
@@ -38,11 +38,11 @@ void EnemyWalkingInDeffenseModeState::OnUpdateState() {
   const float dt = gameObject()->runtime().time.deltaTime;
   transform().SetPosition(transform().position() + engine::Vec3{directionX * moveSpeed * dt, 0, 0});
   if (!StateCanBeExecuted())
-    if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->StateFinished();
+    if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->StateFinished();
 }
 
 void EnemyWalkingInDeffenseModeState::OnExitState() {
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->targetToLook.Reset();
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->targetToLook.Reset();
 }
 
 }  // namespace game::AI::States

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
+#include "game/ai/states/StateSupport.h"
 
 namespace game::AI::States {
 
@@ -19,7 +19,7 @@ bool FollowWayPointsWalkingState::CheckFallOrBlock() {
   if (canFly || !fall || !block) return true;
   const bool ground = fall->isTouching();
   const bool blocked = block->isTouching();
-  if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) {
+  if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) {
     if (!ground) b->OnIsGoingToFall();
     if (blocked) b->OnWayIsBlocked();
   }
@@ -28,8 +28,7 @@ bool FollowWayPointsWalkingState::CheckFallOrBlock() {
 
 bool FollowWayPointsWalkingState::StateCanBeExecuted() {
   if (!CheckFallOrBlock()) return false;
-  if (LayerChecker* vision = enemyVision.Get())
-    if (vision->isTouching()) return false;
+  if (StateSupport::Sees(enemyVision.Get())) return false;
   return EnemyState::StateCanBeExecuted();
 }
 
@@ -38,12 +37,9 @@ void FollowWayPointsWalkingState::OnEnterState() {
     currentPosition = ObjectOf(randomPoints ? m->GetRandomTransformPoint() : m->GetNextTransformPoint());
   else
     currentPosition.Reset();
-  if (auto* body = GetComponent<engine::Rigidbody2D>()) {
-    _rigidbody2D = body;
-    isUsingRigidbody = true;
-  }
+  if (StateSupport::TakeBody(*this)) isUsingRigidbody = true;
   if (lookAtPoint)
-    if (EnemyBehaviour* b = GroundStates::BehaviourOf(*this)) b->targetToLook = currentPosition;
+    if (EnemyBehaviour* b = StateSupport::BehaviourOf(*this)) b->targetToLook = currentPosition;
 }
 
 void FollowWayPointsWalkingState::OnUpdateState() {
@@ -55,11 +51,11 @@ void FollowWayPointsWalkingState::OnUpdateState() {
     return;
   }
   const engine::Vec2 here = transform().position().xy();
-  const engine::Vec2 there = GroundStates::Position(point);
+  const engine::Vec2 there = StateSupport::Position(point);
   distance = takeRotationPoints ? engine::Vec2::Distance(here, there) : std::fabs(there.x - here.x);
 
-  EnemyBehaviour* b = GroundStates::BehaviourOf(*this);
-  if (b && GroundStates::Sees(enemyVision.Get())) b->StateFinished();
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
+  if (b && StateSupport::Sees(enemyVision.Get())) b->StateFinished();
   CheckFallOrBlock();
 
   if (distance > maxDistance) {
@@ -82,7 +78,7 @@ void FollowWayPointsWalkingState::OnUpdateState() {
 }
 
 void FollowWayPointsWalkingState::OnExitState() {
-  if (engine::Rigidbody2D* body = _rigidbody2D.Get()) body->SetVelocity({0, 0});
+  StateSupport::StopBody(*this);
 }
 
 void FollowWayPointsWalkingState::OnDisable() {
@@ -97,7 +93,7 @@ engine::Routine FollowWayPointsWalkingState::_ChangePoint() {
   co_await engine::WaitForSeconds(delayBetwenPoints);
   WayPointsManager* m = wayPointsManager.Get();
   currentPosition = m ? ObjectOf(m->GetNextTransformPoint()) : nullptr;
-  EnemyBehaviour* b = GroundStates::BehaviourOf(*this);
+  EnemyBehaviour* b = StateSupport::BehaviourOf(*this);
   engine::GameObject* point = currentPosition.Get();
   if (lookAtPoint && b) {
     const bool keepsLevel = !canFly && takeRotationPoints && point;

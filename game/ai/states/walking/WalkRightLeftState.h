@@ -20,7 +20,4 @@ class WalkRightLeftState : public EnemyState {
   void OnExitState() override {}
 };
 
-// Turns the enemy round (0 <-> 180) with the debug entry the pacing states write.
-void TurnAround(EnemyState& state, const char* member, const char* source, int line);
-
 }  // namespace game::AI::States

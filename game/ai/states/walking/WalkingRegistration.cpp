@@ -7,7 +7,6 @@
 #include "game/ai/states/walking/EnemyPushOnGroundState.h"
 #include "game/ai/states/walking/EnemyWalkingInDeffenseModeState.h"
 #include "game/ai/states/walking/FollowWayPointsWalkingState.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
 #include "game/ai/states/walking/IdleStateVariants.h"
 #include "game/ai/states/walking/WalkRightLeftState.h"
 
@@ -110,8 +109,8 @@ ENGINE_REGISTER_COMPONENT(DefenceWalk, "AI.States.EnemyWalkingInDeffenseModeStat
                           r.Field("blockCheckerBack", &DefenceWalk::blockCheckerBack);
                           r.Field("fallCheckerBack", &DefenceWalk::fallCheckerBack);
                           r.Field("finishStateVision", &DefenceWalk::finishStateVision);
-                          GROUND_STATE_CLIP_FIELD(DefenceWalk, "walkFront", walkFront);
-                          GROUND_STATE_CLIP_FIELD(DefenceWalk, "walkInReverse", walkInReverse);
+                          r.Field("walkFront", &DefenceWalk::walkFront);
+                          r.Field("walkInReverse", &DefenceWalk::walkInReverse);
                           r.Field("moveSpeed", &DefenceWalk::moveSpeed);
                           r.Field("minTempX", &DefenceWalk::minTempX);
                           r.Field("maxTempX", &DefenceWalk::maxTempX);
@@ -119,8 +118,8 @@ ENGINE_REGISTER_COMPONENT(DefenceWalk, "AI.States.EnemyWalkingInDeffenseModeStat
 
 using game::AI::States::EnemyPushOnGroundState;
 ENGINE_REGISTER_COMPONENT(EnemyPushOnGroundState, "AI.States.EnemyPushOnGroundState", r.Base<EnemyState>();
-                          GROUND_STATE_CLIP_FIELD(EnemyPushOnGroundState, "feedbackAnimation", feedbackAnimation);
-                          GROUND_STATE_CLIP_FIELD(EnemyPushOnGroundState, "pushAnimation", pushAnimation);
+                          r.Field("feedbackAnimation", &EnemyPushOnGroundState::feedbackAnimation);
+                          r.Field("pushAnimation", &EnemyPushOnGroundState::pushAnimation);
                           r.Field("feedBackDuration", &EnemyPushOnGroundState::feedBackDuration);
                           r.Field("pushForce", &EnemyPushOnGroundState::pushForce);
                           r.Field("blockChecker", &EnemyPushOnGroundState::blockChecker);

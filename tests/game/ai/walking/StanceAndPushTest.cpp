@@ -6,7 +6,6 @@
 #include "game/ai/states/walking/EnemyKnockBackHurtState.h"
 #include "game/ai/states/walking/EnemyPushOnGroundState.h"
 #include "game/ai/states/walking/EnemyWalkingInDeffenseModeState.h"
-#include "game/ai/states/walking/GroundStateSupport.h"
 #include "game/effects/AnimatorController.h"
 #include "tests/game/ai/walking/GroundFixture.h"
 
@@ -131,8 +130,10 @@ TEST_F(Stance, TheIdleClipFollowsTheGroundProbe) {
   GameObject* go = Body("Idler", {0, 0}, false);
   auto* idle = go->AddComponent<EnemyIdleState>();
   std::string error;
-  ASSERT_TRUE(GroundStates::ReadClip(idle->idleGround, "sprites/slime.json#Idle", &error)) << error;
-  ASSERT_TRUE(GroundStates::ReadClip(idle->idleFly, "sprites/slime.json#Walk", &error)) << error;
+  idle->idleGround = SpriteSheet::LoadClip("sprites/slime.json#Idle", &error);
+  ASSERT_NE(idle->idleGround, nullptr) << error;
+  idle->idleFly = SpriteSheet::LoadClip("sprites/slime.json#Walk", &error);
+  ASSERT_NE(idle->idleFly, nullptr) << error;
   idle->groundChecker = Probe(go, "Ground", {0, 0}, "Ground", 0.05f);
   auto* animator = go->AddComponent<Animator>();
   animator->sheet = "sprites/slime.json";
@@ -167,27 +168,6 @@ TEST_F(Stance, AHitThrowsTheEnemyBackAwayFromTheHero) {
   EXPECT_NEAR(At(go).y, 0, 1e-3f);
   Seconds(0.2f);
   EXPECT_EQ(go->GetComponent<Rigidbody2D>()->velocity(), Vec2(0, 0)) << "stopped when the hurt ends";
-}
-
-TEST_F(Stance, ClipFieldsNameASheetAndAClip) {
-  const AnimationClip* clip = nullptr;
-  std::string error;
-  EXPECT_TRUE(GroundStates::ReadClip(clip, nullptr, &error));
-  EXPECT_EQ(clip, nullptr);
-  EXPECT_TRUE(GroundStates::ReadClip(clip, "sprites/goblin.json#Attack", &error)) << error;
-  ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(clip->name, "Attack");
-  struct Bad {
-    Json value;
-    const char* message;
-  };
-  for (const Bad& b : {Bad{"sprites/goblin.json", "has no '#<clip>' part"},
-                       Bad{"sprites/goblin.json#Fly", "no such clip in sprites/goblin.json"},
-                       Bad{"sprites/nothing.json#Idle", "clip 'sprites/nothing.json#Idle': "}, Bad{3, "got integer"}}) {
-    error.clear();
-    EXPECT_FALSE(GroundStates::ReadClip(clip, b.value, &error)) << b.value;
-    EXPECT_NE(error.find(b.message), std::string::npos) << error;
-  }
 }
 
 TEST_F(Stance, TemplatesNameEveryStateAndItsFields) {
