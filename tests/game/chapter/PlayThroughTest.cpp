@@ -10,6 +10,7 @@
 // knock-back, but the test is about reaching the end, not about how well a robot fights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -145,6 +146,7 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
   size_t reached = 0;  // levels entered so far
   long levelStarted = 0, wonAt = 0, frame = 1;
   bool savedInLevel05 = false;
+  int lowestHealth = 4;  // how close the run came to the game over god mode keeps away
   std::string route;  // frames spent per level, for the log
   const auto started = std::chrono::steady_clock::now();
   for (;; ++frame) {
@@ -164,6 +166,8 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
       EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level05) << "the slot holds the last level while it is played";
     }
     if (gm->gameState == game::GameState::WinGame && !wonAt) wonAt = frame;
+    if (game::PlayerController* hero = game::PlayerController::instance(); hero && reached > 0)
+      lowestHealth = std::min(lowestHealth, hero->health);
     if (wonAt && frame >= wonAt + kFramesAfterWin) break;
     ASSERT_NE(gm->gameState, game::GameState::GameOver) << "game over in " << pilot.Where();
     if (reached == 0) {
@@ -213,9 +217,9 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
   ASSERT_FALSE(lines.empty()) << "no state dump; see " << exeData.path() << "/stderr.txt";
   const auto replayed = std::chrono::steady_clock::now();
   auto ms = [](auto d) { return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
-  std::printf("frames per level:%s; %ld frames, %d swings, %d dashes; score %d, coins %d, kills %d; "
+  std::printf("frames per level:%s; %ld frames, %d swings, %d dashes, lowest health %d; score %d, coins %d, kills %d; "
               "in-process %s ms, executable %s ms\n",
-              route.c_str(), frame, pilot.swings(), pilot.dashes(), score, coins, kills, ms(played - started).c_str(),
+              route.c_str(), frame, pilot.swings(), pilot.dashes(), lowestHealth, score, coins, kills, ms(played - started).c_str(),
               ms(replayed - played).c_str());
   const nlohmann::ordered_json there = nlohmann::ordered_json::parse(lines.back(), nullptr, false);
   ASSERT_FALSE(there.is_discarded()) << lines.back();
