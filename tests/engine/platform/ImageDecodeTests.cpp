@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "loopback/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/ImageDecode.h"
 
 namespace {
@@ -41,19 +41,19 @@ DecodedImage _MakeSurface(int width, int height) {
 class ImageDecodeTest : public ::testing::Test {
  protected:
   std::vector<std::uint8_t> Png(int width, int height) {
-    const auto path = folder.Path() / "image.png";
+    const auto path = folder / "image.png";
     EXPECT_EQ(IMG_SavePNG(_MakeSurface(width, height).get(), path.c_str()), 0) << IMG_GetError();
-    return loopback::ReadBytes(path);
+    return test_support::ReadBytes(path);
   }
   std::vector<std::uint8_t> Jpeg(int width, int height) {
-    const auto path = folder.Path() / "image.jpg";
+    const auto path = folder / "image.jpg";
     DecodedImage surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 200, 60, 20, 255));
     EXPECT_EQ(IMG_SaveJPG(surface.get(), path.c_str(), 95), 0) << IMG_GetError();
-    return loopback::ReadBytes(path);
+    return test_support::ReadBytes(path);
   }
 
-  loopback::TempFolder folder;
+  test_support::TempFolder folder;
 };
 
 TEST_F(ImageDecodeTest, APngDecodesToExactRgbaPixels) {

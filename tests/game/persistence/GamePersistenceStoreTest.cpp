@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "game/persistence/GamePersistenceStore.h"
 #include "game/persistence/NrbfDecoder.h"
 #include "game/persistence/NrbfEncoder.h"
@@ -19,9 +19,9 @@ using persistence::legacy::GameData;
 using persistence::legacy::GamePersistenceStore;
 using persistence::legacy::kGameDataTypeName;
 using persistence::legacy::ToSaveValue;
-using persistence_test::ReadBytes;
-using persistence_test::TempFolder;
-using persistence_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 TEST(GamePersistenceStore, SavesAnUnencryptedRecordAndReadsItBack) {
   TempFolder folder;

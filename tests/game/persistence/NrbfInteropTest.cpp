@@ -8,14 +8,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "game/persistence/GamePersistenceStore.h"
 #include "game/persistence/RecordFile.h"
 #include "game/persistence/SaveRecords.h"
 
 using namespace persistence;
-using persistence_test::ReadBytes;
-using persistence_test::TempFolder;
+using test_support::ReadBytes;
+using test_support::TempFolder;
 
 namespace {
 

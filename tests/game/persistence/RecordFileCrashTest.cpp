@@ -9,11 +9,11 @@
 
 #include <random>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "game/persistence/RecordFile.h"
 
 using namespace persistence;
-using persistence_test::TempFolder;
+using test_support::TempFolder;
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "game/persistence/CipherStream.h"
 #include "game/persistence/NrbfEncoder.h"
 #include "game/persistence/SaveStore.h"
 
 using namespace persistence;
-using persistence_test::ReadBytes;
-using persistence_test::TempFolder;
-using persistence_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 namespace {
 

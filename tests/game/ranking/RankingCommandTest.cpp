@@ -37,7 +37,7 @@ class RankingCommandTest : public ::testing::Test {
   }
   ~RankingCommandTest() override { game::RankingApiClient::url.clear(); }
 
-  std::string SettingsFile() const { return (folder.Path() / "settings.json").string(); }
+  std::string SettingsFile() const { return folder / "settings.json"; }
 
   Result Run(std::vector<std::string> args) {
     args.insert(args.begin() + 1, {"--settings", SettingsFile()});

@@ -23,7 +23,7 @@ nlohmann::json _Read(const std::filesystem::path& file) {
 
 TEST(RankingSettings, ThePlayerIdIsMadeOnceAndSavedWithoutTheRunsOverrides) {
   rankingtest::TempFolder folder;
-  const auto file = (folder.Path() / "settings.json").string();
+  const std::string file = folder / "settings.json";
   std::ofstream(file) << R"({"language": "es", "ranking": {"endpoint": "https://scores.example/games_score_api/",
                              "userName": "Ann"}})";
   engine::Settings settings;
@@ -50,7 +50,7 @@ TEST(RankingSettings, ThePlayerIdIsMadeOnceAndSavedWithoutTheRunsOverrides) {
 TEST(RankingSettings, ConfigurePointsTheClientAtTheEndpointOrTheFlag) {
   rankingtest::TempFolder folder;
   engine::Settings settings;
-  settings.Load((folder.Path() / "settings.json").string());
+  settings.Load(folder / "settings.json");
   EXPECT_TRUE(game::ConfigureRanking(settings));
   EXPECT_EQ(game::RankingApiClient::url, "") << "no built-in service";
   EXPECT_FALSE(RankingSettings::Current().userId.empty());

@@ -38,7 +38,7 @@ class RankingViewTest : public ::testing::Test {
 
   std::string Picture() {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_RGBA32);
-    const auto path = folder.Path() / "p.png";
+    const auto path = folder / "p.png";
     EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
     SDL_FreeSurface(surface);
     std::ifstream in(path, std::ios::binary);

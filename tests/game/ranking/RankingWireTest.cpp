@@ -146,7 +146,7 @@ class RankingPictureTest : public ::testing::Test {
   std::string Encoded(int width, int height, bool jpeg = false) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 60, 20, 255));
-    const auto path = folder.Path() / (jpeg ? "p.jpg" : "p.png");
+    const auto path = folder / (jpeg ? "p.jpg" : "p.png");
     EXPECT_EQ(jpeg ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str()), 0);
     SDL_FreeSurface(surface);
     std::ifstream in(path, std::ios::binary);

@@ -14,7 +14,7 @@ namespace rankingtest {
 
 using loopback::ClosedPort;
 using loopback::Gate;
-using loopback::TempFolder;
+using test_support::TempFolder;
 using loopback::TestCertificate;
 
 struct ReceivedRequest {

@@ -22,7 +22,7 @@ void _Check(bool ok, const char* what) {
 
 }  // namespace
 
-TestCertificate::TestCertificate() : _cert(_folder.Path() / "cert.pem"), _key(_folder.Path() / "key.pem") {
+TestCertificate::TestCertificate() : _cert(_folder / "cert.pem"), _key(_folder / "key.pem") {
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
   _Check(key != nullptr, "key generation");
   std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "loopback/TempFolder.h"
+#include "../TempFolder.h"
 
 namespace loopback {
 
@@ -26,7 +26,7 @@ class TestCertificate {
   const std::filesystem::path& KeyPath() const { return _key; }
 
  private:
-  TempFolder _folder;
+  test_support::TempFolder _folder{"loopback"};
   std::filesystem::path _cert;
   std::filesystem::path _key;
 };
