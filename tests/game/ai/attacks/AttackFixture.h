@@ -1,57 +1,27 @@
 #pragma once
-// The attack states' test world: a fixed-step runtime with the game's content and physics, a
-// seeded generator, a game manager in play, a HUD stand-in with hearts, the real hero on a
-// floor, and small enemies assembled in code from the states under test.
+// The attack states' test world: the shared game test world (the game's content and physics,
+// a game manager in play, a HUD stand-in with hearts) with a seeded generator, the real hero
+// on a floor, and small enemies assembled in code from the states under test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/content/Content.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Advertising.h"
-#include "engine/platform/Platform.h"
 #include "game/ai/enemies/EnemyController.h"
 #include "game/combat/CombatMeeleGameObject.h"
-#include "game/flow/GameManager.h"
-#include "game/persistence/SaveSystem.h"
 #include "game/player/LayerChecker.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/HUD.h"
+#include "support/GameTestWorld.h"
 
 namespace attacks_test {
 
 using namespace engine;
 using namespace game;
-
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "attacktest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-  const std::string& path() const { return _path; }
-
- private:
-  std::string _path;
-};
 
 // A ranged weapon that only writes down when it is driven.
 class RecordingWeapon : public CombatSystem2D::CombatGameObject {
@@ -78,69 +48,15 @@ class HitListener : public Component, public IDamageReporter {
   void Die() override {}
 };
 
-inline PhysicsSettings ProjectPhysics() {
-  PhysicsSettings s;
-  std::string error;
-  EXPECT_TRUE(PhysicsSettings::Load(std::string(GAME_CONTENT_DIR) + "/settings/physics.json", s, &error)) << error;
-  return s;
-}
-
-struct AttackWorld {
-  DataFolder data;
-  Runtime rt;
-  PhysicsSystem physics{rt, ProjectPhysics()};
-  Input input{rt};
-  GameManager* gm = nullptr;
-  HUD* hud = nullptr;
-
-  explicit AttackWorld(uint64_t seed = 11) {
-    rt.fixedStepMode = true;
-    rt.random.Seed(seed);
-    input.pollEvents = false;
-    Content::SetRoot(GAME_CONTENT_DIR);
-    Content::Install(rt);
-    Platform::SetPersistentDataPath(data.path());
-    Advertising::SetCurrent(std::make_unique<LoggingAdvertising>());
-    SaveSystem::currentSlot = SlotId::Slot0;
-    GameManager::deadEnemies.clear();
-    rt.CreateScene("Level01");
-
-    // Before the game manager, whose creation would otherwise build the real HUD.
-    GameObject* hudObject = rt.CreateObject("HUD");
-    hudObject->SetActive(false);
-    hud = hudObject->AddComponent<HUD>();
-    for (int i = 0; i < 6; ++i) hud->hearts.emplace_back(rt.CreateObject("Heart" + std::to_string(i), &hudObject->transform()));
-    hudObject->SetActive(true);
-    rt.DontDestroyOnLoad(hudObject);
-
-    GameObject* manager = rt.CreateObject("GameManager");
-    manager->SetActive(false);
-    gm = manager->AddComponent<GameManager>();
-    gm->getRuntimePlatform = false;
-    manager->SetActive(true);
-    gm->gameState = GameState::InGame;
-    rt.DontDestroyOnLoad(manager);  // scene tests load a map over the first scene
+// A world that keeps its manager and HUD stand-in across loads: scene tests load a map over
+// the first scene.
+struct AttackWorld : test_support::GameTestWorld {
+  explicit AttackWorld(uint64_t seed = 11) : GameTestWorld({.seed = seed, .standInHud = true}) {
+    rt.DontDestroyOnLoad(hud->gameObject());
+    rt.DontDestroyOnLoad(gm->gameObject());
   }
-  ~AttackWorld() {
-    // Objects go while physics still exists: a switched-off collider keeps a pointer to the
-    // physics service, which does not clear it when it goes first.
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* go : rt.AllObjects())
-      if (!go->transform().parent()) roots.emplace_back(go);
-    for (auto& r : roots)
-      if (r) rt.DestroyImmediate(r.Get());
-    PlayerController::SetCurrentPortalLookup(nullptr);
-    Platform::SetPersistentDataPath("");
-  }
+  ~AttackWorld() { PlayerController::SetCurrentPortalLookup(nullptr); }
 
-  void Seconds(float s) {
-    const int frames = static_cast<int>(std::lround(s / rt.time.fixedDeltaTime));
-    for (int i = 0; i < frames; ++i) rt.StepFixed();
-  }
-  // Steps until the game time reaches t (seconds since the runtime began).
-  void Until(double t) {
-    while (rt.time.time + 1e-6 < t) rt.StepFixed();
-  }
   // Steps until `done` holds, for at most `limit` seconds; false when it never did.
   template <class F>
   bool StepUntil(F done, float limit = 3) {
@@ -150,32 +66,6 @@ struct AttackWorld {
       rt.StepFixed();
     }
     return true;
-  }
-
-  GameObject* Floor(Vec2 min, Vec2 max) {
-    GameObject* go = rt.CreateObject("Floor");
-    go->tag = "Ground";
-    go->SetLayer(Layers::NameToLayer("Ground"));
-    go->transform().SetPosition((min + max) * 0.5f);
-    auto* box = go->AddComponent<BoxCollider2D>();
-    box->size = max - min;
-    box->isTrigger = true;
-    return go;
-  }
-
-  // The real hero, standing still (no controls are pressed).
-  PlayerController* Hero(Vec2 at) {
-    GameObject* go = rt.Instantiate("Characters/Hero", {at.x, at.y, 0});
-    EXPECT_NE(go, nullptr);
-    return go ? go->GetComponent<PlayerController>() : nullptr;
-  }
-
-  // Live objects with this name (template instances are named after their template).
-  std::vector<GameObject*> Named(const std::string& name) const {
-    std::vector<GameObject*> out;
-    for (GameObject* go : rt.AllObjects())
-      if (go->name == name && !go->isPendingDestroy()) out.push_back(go);
-    return out;
   }
 
   // An inactive enemy body on the enemy layer: a top-down rigid body and a round collider.

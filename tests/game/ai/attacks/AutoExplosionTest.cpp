@@ -19,7 +19,7 @@ struct AutoExplosion : AttackTest {
 
   void SetUp() override {
     world.Floor({-10, -10}, {10, 10});
-    hero = world.Hero({0, 0});
+    hero = world.SpawnHero({0, 0});
   }
   void Make(Vec2 at, const std::function<void(EnemyController&)>& configure = {}) {
     body = world.Body("SpikeBall", at);

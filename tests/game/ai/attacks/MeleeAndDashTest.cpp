@@ -23,7 +23,7 @@ struct Melee : AttackTest {
 
   void SetUp() override {
     world.Floor({-10, -10}, {10, 10});
-    hero = world.Hero({0, 0});
+    hero = world.SpawnHero({0, 0});
     body = world.Body("Goblin", {0.8f, 0});
     idle = body->AddComponent<EnemyIdleState>();
     idle->initialState = true;
@@ -92,7 +92,7 @@ struct Dash : AttackTest {
   PlayerController* hero = nullptr;
   void SetUp() override {
     world.Floor({-10, -10}, {10, 10});
-    hero = world.Hero({0, 0});
+    hero = world.SpawnHero({0, 0});
   }
   struct Dasher {
     GameObject* body;
@@ -205,7 +205,7 @@ struct Jump : AttackTest {
 
   void SetUp() override {
     world.Floor({-1, -1}, {1, 1});  // under the hero only: the jumper starts off the floor
-    hero = world.Hero({0, 0});
+    hero = world.SpawnHero({0, 0});
     body = world.Body("Jumper", {4, 0});
     body->AddComponent<EnemyIdleState>()->initialState = true;
     jump = body->AddComponent<EnemyJumpAttackState>();
@@ -258,7 +258,7 @@ TEST_F(Jump, AttackAtHighestPointStartsNoLeap) {
 TEST(JumpRange, IsRefusedBeyondMaxDistanceToJump) {
   AttackWorld world;
   world.Floor({-1, -1}, {1, 1});
-  world.Hero({0, 0});
+  world.SpawnHero({0, 0});
   GameObject* go = world.Body("Jumper", {5, 0});
   go->AddComponent<EnemyIdleState>()->initialState = true;
   auto* jump = go->AddComponent<EnemyJumpAttackState>();

@@ -25,7 +25,7 @@ struct Shooting : AttackTest {
 
   void SetUp() override {
     world.Floor({-10, -10}, {10, 10});
-    hero = world.Hero({0, 0});
+    hero = world.SpawnHero({0, 0});
     body = world.Body("Shooter", {4, 0});
     idle = body->AddComponent<EnemyIdleState>();
     idle->initialState = true;
@@ -119,7 +119,7 @@ TEST(AimedShot, FliesAtTheHeroWhicheverWayTheShooterFacesAndHurtsHim) {
     AttackWorld world;
     Runtime& rt = world.rt;
     world.Floor({-10, -10}, {10, 10});
-    PlayerController* hero = world.Hero({0, 0});
+    PlayerController* hero = world.SpawnHero({0, 0});
     GameObject* body = world.Body("Mage", {4, 3});
     body->AddComponent<EnemyIdleState>()->initialState = true;
     GameObject* hand = rt.CreateObject("Hand", &body->transform());

@@ -1,51 +1,23 @@
 #pragma once
-// A fixed-step runtime with a game manager in game, a hero (plain object with the hero
-// component) and small enemies built in code from recording states.
+// The shared game test world with a seed, a game manager in game, input, and no content or
+// physics: a hero (plain object with the hero component) and small enemies built in code from
+// recording states.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/Advertising.h"
-#include "engine/platform/Platform.h"
 #include "game/ai/enemies/EnemyController.h"
 #include "game/ai/enemies/EnemyHurtState.h"
 #include "game/ai/enemies/EnemyIdleState.h"
-#include "game/flow/GameManager.h"
-#include "game/persistence/SaveSystem.h"
 #include "game/player/PlayerController.h"
+#include "support/GameTestWorld.h"
 
 namespace enemies_test {
 
 using namespace engine;
 using namespace game;
-
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "enemytest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-  const std::string& path() const { return _path; }
-
- private:
-  std::string _path;
-};
 
 // Writes "<label>:enter" / "<label>:exit" to a shared journal; its precondition is a switch.
 class RecordingState : public EnemyState {
@@ -97,30 +69,11 @@ class KillListener : public Component, public IEnemyStateReporter {
   void EnemyWasKilled() override { ++kills; }
 };
 
-struct EnemyFixture : ::testing::Test {
-  DataFolder data;
-  Runtime rt;
-  Input input{rt};
-  GameManager* gm = nullptr;
+struct EnemyFixture : ::testing::Test, test_support::GameTestWorld {
   PlayerController* hero = nullptr;
   std::vector<std::string> journal;
 
-  EnemyFixture() {
-    rt.fixedStepMode = true;
-    rt.random.Seed(20261223);
-    input.pollEvents = false;
-    Platform::SetPersistentDataPath(data.path());
-    Advertising::SetCurrent(std::make_unique<LoggingAdvertising>());
-    SaveSystem::currentSlot = SlotId::Slot0;
-    GameManager::deadEnemies.clear();
-    rt.CreateScene("Level01");
-
-    GameObject* manager = rt.CreateObject("GameManager");
-    manager->SetActive(false);
-    gm = manager->AddComponent<GameManager>();
-    manager->SetActive(true);
-    gm->gameState = GameState::InGame;
-
+  EnemyFixture() : GameTestWorld({.seed = 20261223, .contentRoot = "", .physics = false}) {
     GameObject* h = rt.CreateObject("Hero");
     h->tag = "Player";
     h->transform().SetPosition({5, 0, 0});
@@ -129,7 +82,6 @@ struct EnemyFixture : ::testing::Test {
     h->SetActive(true);
     hero->positionated = false;  // a bystander: no controls, no movement
   }
-  ~EnemyFixture() override { Platform::SetPersistentDataPath(""); }
 
   // An inactive object for an enemy: add states, then Enemy<T>() configures and activates.
   GameObject* Body(const std::string& name = "Enemy") {
@@ -155,13 +107,8 @@ struct EnemyFixture : ::testing::Test {
     return Enemy<T>(go, [](T&) {});
   }
 
-  void Seconds(float s) {
-    const double end = rt.time.time + s;
-    while (rt.time.time + 1e-6 < end) rt.StepFixed();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt.StepFixed();
-  }
+  // Rounds up, unlike the world's Seconds: steps until `s` more seconds have passed.
+  void Seconds(float s) { Until(rt.time.time + s); }
 };
 
 }  // namespace enemies_test

@@ -13,22 +13,10 @@ namespace ground_test {
 namespace {
 
 struct Meadow : GroundFixture {
-  HUD* hud = nullptr;
-
   void Open() {
     LoadMap("SlimeAndGoblinMeadow.tmj");
-    // Before the game manager, whose creation would otherwise build the real HUD.
-    GameObject* hudObject = rt.CreateObject("HUD");
-    hudObject->SetActive(false);
-    hud = hudObject->AddComponent<HUD>();
-    for (int i = 0; i < 6; ++i) hud->hearts.emplace_back(rt.CreateObject("Heart", &hudObject->transform()));
-    hudObject->SetActive(true);
-    GameObject* manager = rt.CreateObject("GameManager");
-    manager->SetActive(false);
-    gm = manager->AddComponent<GameManager>();
-    gm->getRuntimePlatform = false;
-    manager->SetActive(true);
-    gm->gameState = GameState::InGame;
+    MakeStandInHud();
+    MakeGameManager();
     hero = PlayerController::instance();
   }
   ~Meadow() override { PlayerController::SetCurrentPortalLookup(nullptr); }
