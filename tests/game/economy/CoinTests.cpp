@@ -10,7 +10,7 @@ using Coins = EconomyTest;
 
 TEST_F(Coins, ALaunchedCoinTouchedWhileLaunchingIsNotTakenButHomesInLater) {
   world.Floor({-10, -10}, {10, 10});
-  PlayerController* hero = world.Hero({0, 0});
+  PlayerController* hero = world.SpawnHero({0, 0});
   ASSERT_NE(hero, nullptr);
   rt.StepFixed();
   GameObject* go = rt.Instantiate("Coins/LaunchedCoin", {0.5f, 0, 0});
@@ -41,7 +41,7 @@ TEST_F(Coins, ALaunchedCoinTouchedWhileLaunchingIsNotTakenButHomesInLater) {
 
 TEST_F(Coins, ACoinInTheLevelIsTakenByTouchOnceAndAnEditorHomingCoinComesToTheHero) {
   world.Floor({-10, -10}, {10, 10});
-  PlayerController* hero = world.Hero({0, 0});
+  PlayerController* hero = world.SpawnHero({0, 0});
   ASSERT_NE(hero, nullptr);
   rt.StepFixed();
   Ref<GameObject> lying = rt.Instantiate("Coins/Coin", {2, 0, 0});

@@ -92,7 +92,7 @@ TEST_F(Props, APartOffTheFloorFallsAndVanishesWithinAFifthToHalfASecond) {
 
 TEST_F(Props, TheHerosSwordBreaksABarrelInTwoSwingsAndOpensACoinChestInOne) {
   world.Floor({-10, -10}, {10, 10});
-  PlayerController* hero = world.Hero({0, 0});
+  PlayerController* hero = world.SpawnHero({0, 0});
   ASSERT_NE(hero, nullptr);
   rt.StepFixed();
   Ref<GameObject> barrel = rt.Instantiate("Props/Barrel", {0.75f, 0.1f, 0});
@@ -113,9 +113,9 @@ TEST_F(Props, TheHerosSwordBreaksABarrelInTwoSwingsAndOpensACoinChestInOne) {
   EXPECT_FALSE(barrel) << "the second swing breaks it";
 
   // Turn left and swing at the chest.
-  world.input.SetAxis("Horizontal", -1);
+  world.input->SetAxis("Horizontal", -1);
   world.Seconds(0.05f);
-  world.input.SetAxis("Horizontal", 0);
+  world.input->SetAxis("Horizontal", 0);
   world.Seconds(0.3f);
   world.Press("Fire1");
   world.Seconds(0.8f);

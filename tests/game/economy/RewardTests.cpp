@@ -17,7 +17,7 @@ int ActiveHearts(const HUD& hud) {
 
 TEST_F(Rewards, ARewardTakenAfterItsLockOutAddsOneGoldAndGoesAtOnce) {
   world.Floor({-10, -10}, {10, 10});
-  PlayerController* hero = world.Hero({0, 0});
+  PlayerController* hero = world.SpawnHero({0, 0});
   ASSERT_NE(hero, nullptr);
   rt.StepFixed();
   const int gold = hero->gold();
@@ -68,7 +68,7 @@ TEST_F(Rewards, AThrownRewardHangsOverTheFloorAndOffItFallsAndVanishesInAFifthTo
 
 TEST_F(Rewards, ARewardThatStartsFallingInItsLockOutCannotBeTaken) {
   world.Floor({-10, -10}, {10, 10});
-  PlayerController* hero = world.Hero({0, 0});
+  PlayerController* hero = world.SpawnHero({0, 0});
   ASSERT_NE(hero, nullptr);
   Ref<GameObject> r = rt.Instantiate("Rewards/Gold", {3, 0, 0});
   // Its ground is a layer nothing lies on: it starts falling at once, as off the floor.
@@ -82,7 +82,7 @@ TEST_F(Rewards, ARewardThatStartsFallingInItsLockOutCannotBeTaken) {
 
 TEST_F(Rewards, TheAppleGivesOneHeartBackUpToFour) {
   world.Floor({-10, -10}, {10, 10});
-  PlayerController* hero = world.Hero({0, 0});
+  PlayerController* hero = world.SpawnHero({0, 0});
   ASSERT_NE(hero, nullptr);
   rt.StepFixed();
   struct Case {

@@ -78,16 +78,16 @@ TEST_F(HeroCombatTest, KnockBackGoesAgainstTheFacingAndAgainstTheVerticalInput) 
     SCOPED_TRACE(c.what);
     GameObject* floor = Floor({-20, -20}, {20, 20});
     PlayerController* hero = SpawnHero();
-    input.SetAxis("Horizontal", c.facingInput);
+    input->SetAxis("Horizontal", c.facingInput);
     rt.StepFixed();
-    input.SetAxis("Horizontal", 0);
-    input.SetAxis("Vertical", c.verticalInput);
+    input->SetAxis("Horizontal", 0);
+    input->SetAxis("Vertical", c.verticalInput);
     rt.StepFixed();
     hero->TakeDamage(1);
     const Vec2 v = hero->_rigidbody2d->velocity() * hero->_rigidbody2d->mass;
     EXPECT_NEAR(v.x, c.push.x, 1e-3f) << "the impulse, as momentum";
     EXPECT_NEAR(v.y, c.push.y, 1e-3f);
-    input.SetAxis("Vertical", 0);
+    input->SetAxis("Vertical", 0);
     rt.DestroyImmediate(hero->gameObject());
     rt.DestroyImmediate(floor);
   }

@@ -1,13 +1,10 @@
 #pragma once
-// The hero's test world: a fixed-step runtime on the game's own content and physics, the
-// input service driven by name, a game manager in play, a HUD with four hearts, stand-ins
+// The hero's test world: the shared game test world on the game's own content and physics, the
+// input service driven by name, a game manager in play, a HUD stand-in with six hearts, stand-ins
 // for the game-over and win pages, and a fresh data folder for the save files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,41 +12,16 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Advertising.h"
-#include "engine/platform/Platform.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/ServiceLinks.h"
-#include "game/persistence/SaveSystem.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/HUD.h"
+#include "support/GameTestWorld.h"
 
 namespace hero_test {
 
 using namespace engine;
 using namespace game;
-
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "herotest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-  const std::string& path() const { return _path; }
-
- private:
-  std::string _path;
-};
 
 class WinPageStandIn : public Component, public IWinGameScreen {
   ENGINE_CLASS(WinPageStandIn)
@@ -65,105 +37,23 @@ class GameOverStandIn : public Component, public IGameOverScreen {
   void ShowScreen() override { ++shown; }
 };
 
-inline PhysicsSettings ProjectPhysics() {
-  PhysicsSettings s;
-  std::string error;
-  EXPECT_TRUE(PhysicsSettings::Load(std::string(GAME_CONTENT_DIR) + "/settings/physics.json", s, &error)) << error;
-  return s;
-}
-
-struct HeroFixture : ::testing::Test {
-  DataFolder data;
-  Runtime rt;
-  PhysicsSystem physics{rt, ProjectPhysics()};
-  Input input{rt};
-  GameManager* gm = nullptr;
-  HUD* hud = nullptr;
+struct HeroFixture : ::testing::Test, test_support::GameTestWorld {
   std::vector<GameObject*> hearts;
   GameOverStandIn* gameOverPage = nullptr;
   WinPageStandIn* winPage = nullptr;
 
-  HeroFixture() {
-    rt.fixedStepMode = true;
-    input.pollEvents = false;
-    Content::SetRoot(GAME_CONTENT_DIR);
-    Content::Install(rt);
-    Platform::SetPersistentDataPath(data.path());
-    Advertising::SetCurrent(std::make_unique<LoggingAdvertising>());
-    SaveSystem::currentSlot = SlotId::Slot0;
-    rt.CreateScene("Level01");
-
-    // Before the game manager, whose creation would otherwise build the real HUD.
-    GameObject* hudObject = rt.CreateObject("HUD");
-    hudObject->SetActive(false);
-    hud = hudObject->AddComponent<HUD>();
-    for (int i = 0; i < 6; ++i) {
-      hearts.push_back(rt.CreateObject("Heart" + std::to_string(i), &hudObject->transform()));
-      hud->hearts.emplace_back(hearts.back());
-    }
-    hudObject->SetActive(true);
-
-    GameObject* manager = rt.CreateObject("GameManager");
-    manager->SetActive(false);
-    gm = manager->AddComponent<GameManager>();
-    gm->getRuntimePlatform = false;
-    manager->SetActive(true);
-    gm->gameState = GameState::InGame;
-
+  HeroFixture() : GameTestWorld({.standInHud = true}) {
+    for (auto& heart : hud->hearts) hearts.push_back(heart.Get());
     GameObject* pages = rt.CreateObject("Pages");
     gameOverPage = pages->AddComponent<GameOverStandIn>();
     winPage = pages->AddComponent<WinPageStandIn>();
   }
-  ~HeroFixture() override {
-    // Objects go while physics still exists: a switched-off collider keeps a pointer to the
-    // physics service, which does not clear it when it goes first.
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* go : rt.AllObjects())
-      if (!go->transform().parent()) roots.emplace_back(go);
-    for (auto& r : roots)
-      if (r) rt.DestroyImmediate(r.Get());
-    PlayerController::SetCurrentPortalLookup(nullptr);
-    Platform::SetPersistentDataPath("");
-  }
+  ~HeroFixture() override { PlayerController::SetCurrentPortalLookup(nullptr); }
 
   int ActiveHearts() const {
     int n = 0;
     for (GameObject* h : hearts) n += h->activeSelf() ? 1 : 0;
     return n;
-  }
-
-  void Seconds(float s) {
-    const int frames = static_cast<int>(std::lround(s / rt.time.fixedDeltaTime));
-    for (int i = 0; i < frames; ++i) rt.StepFixed();
-  }
-  // Steps until the game time reaches t (seconds since the runtime began).
-  void Until(double t) {
-    while (rt.time.time + 1e-6 < t) rt.StepFixed();
-  }
-
-  // A floor trigger (as tile floors are built) covering [min, max].
-  GameObject* Floor(Vec2 min, Vec2 max) {
-    GameObject* go = rt.CreateObject("Floor");
-    go->tag = "Ground";
-    go->SetLayer(Layers::NameToLayer("Ground"));
-    go->transform().SetPosition((min + max) * 0.5f);
-    auto* box = go->AddComponent<BoxCollider2D>();
-    box->size = max - min;
-    box->isTrigger = true;
-    return go;
-  }
-
-  PlayerController* SpawnHero(Vec2 at = {}) {
-    GameObject* go = rt.Instantiate("Characters/Hero", {at.x, at.y, 0});
-    EXPECT_NE(go, nullptr);
-    return go ? go->GetComponent<PlayerController>() : nullptr;
-  }
-
-  // One frame with the button held, then released.
-  void Press(const std::string& button) {
-    input.SetButton(button, true);
-    rt.StepFixed();
-    input.SetButton(button, false);
   }
 };
 

@@ -17,7 +17,7 @@ TEST_F(HeroMovementTest, HoldingRightForOneSecondWalksAboutMoveSpeedAndTheFacing
   Floor({-20, -20}, {20, 20});
   PlayerController* hero = SpawnHero();
   ASSERT_NE(hero, nullptr);
-  input.SetAxis("Horizontal", 1);
+  input->SetAxis("Horizontal", 1);
   Seconds(1);
   EXPECT_NEAR(hero->transform().position().x, hero->moveSpeed, 0.15f);
   EXPECT_NEAR(hero->transform().position().y, 0, 1e-3f);
@@ -35,8 +35,8 @@ TEST_F(HeroMovementTest, HoldingRightForOneSecondWalksAboutMoveSpeedAndTheFacing
       {0.3f, 0.3f, 0, "any right component turns back"},
   };
   for (const Step& s : steps) {
-    input.SetAxis("Horizontal", s.x);
-    input.SetAxis("Vertical", s.y);
+    input->SetAxis("Horizontal", s.x);
+    input->SetAxis("Vertical", s.y);
     Seconds(0.1f);
     EXPECT_EQ(Facing(hero), s.facing) << s.what;
   }
@@ -51,20 +51,20 @@ TEST_F(HeroMovementTest, TheTouchJoystickHasADeadZoneUpToAQuarterAndGivesFullSpe
     float deflection, speed;
   };
   for (const Case c : {Case{0.25f, 0}, Case{0.26f, 4}, Case{0.1f, 0}, Case{1, 4}}) {
-    input.SetAxis("Joystick.x", 0);
-    input.SetAxis("Joystick.y", c.deflection);
+    input->SetAxis("Joystick.x", 0);
+    input->SetAxis("Joystick.y", c.deflection);
     rt.StepFixed();
     EXPECT_NEAR(hero->_rigidbody2d->velocity().Length(), c.speed, 1e-4f) << "deflection " << c.deflection;
   }
   EXPECT_NE(JoysticksUIController::instance(), nullptr) << "the touch controls are built from their template";
-  EXPECT_TRUE(input.touchEnabled());
+  EXPECT_TRUE(input->touchEnabled());
 }
 
 TEST_F(HeroMovementTest, DashDirectionBoostsAComponentUnderATenthFivefold) {
   Floor({-20, -20}, {20, 20});
   PlayerController* hero = SpawnHero();
-  input.SetAxis("Horizontal", 0.05f);
-  input.SetAxis("Vertical", 1);
+  input->SetAxis("Horizontal", 0.05f);
+  input->SetAxis("Vertical", 1);
   Press("Fire2");
   ASSERT_TRUE(hero->playerIsRolling);
   const Vec2 v = hero->_rigidbody2d->velocity();
@@ -94,7 +94,7 @@ TEST_F(HeroMovementTest, ADashWithoutAnyInputEverPushesNowhereButKeepsItsTiming)
 TEST_F(HeroMovementTest, ASecondDashHalfASecondLaterIsIgnoredAndOneAtNineTenthsStarts) {
   Floor({-20, -20}, {20, 20});
   PlayerController* hero = SpawnHero();
-  input.SetAxis("Horizontal", 1);
+  input->SetAxis("Horizontal", 1);
   rt.StepFixed();
   const double start = rt.time.time;
   Press("Fire2");
@@ -130,10 +130,10 @@ TEST_F(HeroMovementTest, AFallLastsASecondAndPutsTheHeroBackAtTheLastSafeSpotWit
   PlayerController* hero = SpawnHero();
   rt.StepFixed();
   EXPECT_EQ(hero->health, 4);
-  input.SetAxis("Horizontal", 1);
+  input->SetAxis("Horizontal", 1);
   while (!hero->isFalling && rt.time.time < 3) rt.StepFixed();
   ASSERT_TRUE(hero->isFalling);
-  input.SetAxis("Horizontal", 0);
+  input->SetAxis("Horizontal", 0);
   const Vec2 safe = hero->lastGroundPosition;
   EXPECT_GT(safe.x, 0.5f);
   EXPECT_LE(safe.x, 0.75f + 1e-3f) << "both pre-fall probes (0.3 to each side, radius 0.05) were on the floor";
