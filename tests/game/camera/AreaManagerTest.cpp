@@ -1,19 +1,14 @@
 // Camera areas: which area holds the camera's limits as the hero moves, overlapping areas,
 // areas entered while loading, and the boss room with its battle rectangle and music.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Advertising.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/camera/AreaManager.h"
@@ -22,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ServiceLinks.h"
 #include "game/player/PlayerController.h"
+#include "support/GameTestWorld.h"
 
 namespace {
 
@@ -44,30 +40,14 @@ BoundaryData Rect(float x0, float x1, float y0, float y1) {
   return d;
 }
 
-struct AreaTest : ::testing::Test {
-  std::string dataPath;
-  Runtime rt;
-  PhysicsSystem physics{rt};
-  GameManager* gm = nullptr;
+// Physics with the engine's default settings rather than the project's; the hero is on kPlayerLayer.
+struct AreaTest : ::testing::Test, test_support::GameTestWorld {
   PlayerController* hero = nullptr;
   CameraController* cam = nullptr;
-  LogCapture log;
 
-  AreaTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "areatest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dataPath = pattern;
-    Platform::SetPersistentDataPath(dataPath);
-    Advertising::SetCurrent(std::make_unique<LoggingAdvertising>());
-    rt.fixedStepMode = true;
-    rt.CreateScene("Level01");
+  AreaTest() : GameTestWorld({.contentRoot = "", .physics = false, .input = false}) {
+    physics = std::make_unique<PhysicsSystem>(rt);
     Screen::Set(800, 600);
-    GameObject* manager = rt.CreateObject("GameManager");
-    manager->SetActive(false);
-    gm = manager->AddComponent<GameManager>();
-    gm->getRuntimePlatform = false;
-    manager->SetActive(true);
-    gm->gameState = GameState::InGame;
 
     GameObject* heroObject = rt.CreateObject("Hero");
     heroObject->tag = "Player";
@@ -88,11 +68,6 @@ struct AreaTest : ::testing::Test {
     cam = camObject->AddComponent<CameraController>();
     camObject->SetActive(true);
     Step(3);
-  }
-  ~AreaTest() override {
-    Platform::SetPersistentDataPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataPath, ec);
   }
 
   void Step(int frames = 1) {

@@ -1,59 +1,35 @@
 // The camera: limits with look-ahead, narrow areas, shakes and their timers, placement,
 // freezing, and the limit records.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/Advertising.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/camera/CameraController.h"
 #include "game/combat/CombatServices.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "support/GameTestWorld.h"
 
 namespace {
 
 using namespace engine;
 using namespace game;
 
-struct CameraTest : ::testing::Test {
-  std::string dataPath;
-  Runtime rt;
-  GameManager* gm = nullptr;
+struct CameraTest : ::testing::Test, test_support::GameTestWorld {
   PlayerController* hero = nullptr;
   CameraController* cam = nullptr;
   Camera* camera = nullptr;
 
-  CameraTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "camtest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dataPath = pattern;
-    Platform::SetPersistentDataPath(dataPath);
-    Advertising::SetCurrent(std::make_unique<LoggingAdvertising>());
-    rt.fixedStepMode = true;
-    rt.CreateScene("Level01");
+  CameraTest() : GameTestWorld({.contentRoot = "", .physics = false, .input = false}) {
     Screen::Set(800, 600);
-    GameObject* manager = rt.CreateObject("GameManager");
-    manager->SetActive(false);
-    gm = manager->AddComponent<GameManager>();
-    gm->getRuntimePlatform = false;
-    manager->SetActive(true);
-    gm->gameState = GameState::InGame;
-
     GameObject* heroObject = rt.CreateObject("Hero");
     heroObject->tag = "Player";
     hero = heroObject->AddComponent<PlayerController>();
     hero->positionated = false;  // no input or falls: the tests move it by hand
-  }
-  ~CameraTest() override {
-    Platform::SetPersistentDataPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataPath, ec);
   }
 
   // Orthographic size 5 on an 800 x 600 screen: a view 10 high and 13.33 wide.
@@ -68,9 +44,6 @@ struct CameraTest : ::testing::Test {
     cam->separation = separation;
     go->SetActive(true);
     Seconds(0.15f);  // measured after its first tenth
-  }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(std::lround(s / rt.time.fixedDeltaTime)); ++i) rt.StepFixed();
   }
   static std::shared_ptr<BoundaryData> Area(float x0, float x1, float y0, float y1) {
     auto d = std::make_shared<BoundaryData>();
