@@ -116,33 +116,14 @@ TestSelfReader* TestSelfReader::instance() {
   return engine::SingletonAccess(cache, {.templatePath = "Test/SelfReader", .surviveLoads = true});
 }
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "flowtest-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  _path = pattern;
-}
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(_path, ec);
-}
-
-FlowFixture::FlowFixture() {
-  rt.fixedStepMode = true;
-  engine::Content::SetRoot(std::string(GAME_TEST_FIXTURES) + "/flow/content");
-  engine::Content::Install(rt);
-  engine::Platform::SetPersistentDataPath(data.path());
-  engine::Advertising::SetCurrent(std::make_unique<engine::LoggingAdvertising>());
-  game::SaveSystem::currentSlot = game::SlotId::Slot0;
-  game::GameManager::deadEnemies.clear();
+FlowFixture::FlowFixture()
+    : GameTestWorld({.contentRoot = std::string(GAME_TEST_FIXTURES) + "/flow/content", .physics = false,
+                     .input = false, .scene = "", .gameManager = false}) {
   game::GameManager::isRestarting = false;
   Events().clear();
 }
 
-FlowFixture::~FlowFixture() {
-  game::ServiceLink<game::ILevelCounters>::Set(nullptr);
-  engine::Platform::SetPersistentDataPath("");
-  engine::Content::SetRoot(GAME_CONTENT_DIR);
-}
+FlowFixture::~FlowFixture() { game::ServiceLink<game::ILevelCounters>::Set(nullptr); }
 
 TestHero* FlowFixture::MakeHero() {
   engine::GameObject* go = rt.CreateObject("Hero");

@@ -4,7 +4,6 @@
 // fixture every flow test runs in: a fixed-step runtime on the flow fixture content, with a
 // fresh temporary data folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "game/persistence/ISavableGameObject.h"
 #include "game/persistence/PersistentGameObject.h"
 #include "game/persistence/SaveSystem.h"
+#include "support/GameTestWorld.h"
 
 namespace flow_test {
 
@@ -145,23 +145,9 @@ class TestSelfReader : public engine::Component {
   void Awake() override { seenInAwake = instance(); }
 };
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return _path; }
-
- private:
-  std::string _path;
-};
-
-struct FlowFixture : ::testing::Test {
-  TempFolder data;
-  engine::Runtime rt;
-  engine::LogCapture log;
-
+// The shared game test world on the flow fixture content, without physics, input, a first
+// scene or a game manager: each test makes the ones it is about.
+struct FlowFixture : ::testing::Test, test_support::GameTestWorld {
   FlowFixture();
   ~FlowFixture() override;
 

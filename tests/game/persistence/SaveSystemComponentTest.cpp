@@ -1,19 +1,16 @@
 // The SaveSystem component and GamePersistenceSystem over real files in a temporary data
 // folder: where each value goes, what a fresh slot reads, the persistent objects' states.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
 #include "game/persistence/GamePersistenceSystem.h"
 #include "game/persistence/ISavableGameObject.h"
 #include "game/persistence/PersistentGameObject.h"
 #include "game/persistence/SaveSystem.h"
+#include "support/GameTestWorld.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -35,29 +32,16 @@ struct Counter : engine::Component, ISavableGameObject {
   }
 };
 
-struct SaveSystemComponentTest : ::testing::Test {
-  std::string folder;
-  engine::Runtime rt;
-  engine::LogCapture log;
+// The shared game test world on the flow fixture content, with nothing in it yet.
+struct SaveSystemComponentTest : ::testing::Test, test_support::GameTestWorld {
+  const std::string folder = data.path();
 
-  SaveSystemComponentTest() {
-    std::string pattern = (fs::temp_directory_path() / "spinesave-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder = pattern;
-    rt.fixedStepMode = true;
-    engine::Content::SetRoot(std::string(GAME_TEST_FIXTURES) + "/flow/content");
-    engine::Content::Install(rt);
-    engine::Platform::SetPersistentDataPath(folder);
+  SaveSystemComponentTest()
+      : GameTestWorld({.contentRoot = std::string(GAME_TEST_FIXTURES) + "/flow/content", .physics = false,
+                       .input = false, .scene = "", .gameManager = false}) {
     SaveSystem::SetFileKey(persistence::kDefaultFileKey);
-    SaveSystem::currentSlot = SlotId::Slot0;
   }
-  ~SaveSystemComponentTest() override {
-    engine::Platform::SetPersistentDataPath("");
-    engine::Content::SetRoot(GAME_CONTENT_DIR);
-    SaveSystem::SetFileKey(persistence::kDefaultFileKey);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  ~SaveSystemComponentTest() override { SaveSystem::SetFileKey(persistence::kDefaultFileKey); }
   std::string Slot0(const std::string& file) const { return folder + "/Slot0/" + file; }
   Counter* MakeCounter(const std::string& id, bool savable = true) {
     engine::GameObject* go = rt.CreateObject("Object " + id);

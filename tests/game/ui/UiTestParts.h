@@ -1,7 +1,7 @@
 #pragma once
-// The fixture every UI test runs in: a fixed-step runtime on the game's own content (the
-// real page templates), input and UI services driven by name, a fresh temporary data folder
-// and the logging advertising stand-in.
+// The fixture every UI test runs in: the shared game test world on the game's own content (the
+// real page templates), with a seed, input and UI services driven by name, a fresh temporary
+// data folder, the logging advertising stand-in and no physics or game manager.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,34 +14,14 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Advertising.h"
 #include "engine/ui/UISystem.h"
+#include "support/GameTestWorld.h"
 
 namespace ui_test {
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return _path; }
-
- private:
-  std::string _path;
-};
-
-struct UiFixture : ::testing::Test {
-  TempFolder data;
-  engine::Runtime rt;
-  engine::LogCapture log;
-  std::unique_ptr<engine::Input> input;
-  std::unique_ptr<engine::UISystem> ui;
-
+struct UiFixture : ::testing::Test, test_support::GameTestWorld {
   UiFixture();
-  ~UiFixture() override;
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt.StepFixed();
-  }
+  // Rounds up, unlike the world's Seconds.
   void Seconds(float s) { Frames(static_cast<int>(std::ceil(s / rt.time.fixedDeltaTime - 1e-3))); }
   template <class F>
   bool StepUntil(F done, float limitSeconds = 20) {
@@ -51,11 +31,9 @@ struct UiFixture : ::testing::Test {
     }
     return done();
   }
-  // Holds a named button for one frame, then releases it.
+  // Holds a named button for one frame, then releases it and lets the release be read.
   void Press(const std::string& button) {
-    input->SetButton(button, true);
-    rt.StepFixed();
-    input->SetButton(button, false);
+    GameTestWorld::Press(button);
     rt.StepFixed();
   }
   template <class T>
