@@ -15,39 +15,37 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "support/GameTestWorld.h"
 
 namespace chapter_test {
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return _path; }
+using test_support::TempFolder;
+
+// Error lines logged while the world lives; a base before the world, so that its set-up counts.
+struct LoggedErrors {
+  std::vector<std::string> errors;
+
+  LoggedErrors();
+  ~LoggedErrors();
+  LoggedErrors(const LoggedErrors&) = delete;
+  LoggedErrors& operator=(const LoggedErrors&) = delete;
 
  private:
-  std::string _path;
+  int _sink = 0;
 };
 
-struct ChapterWorld : ::testing::Test {
-  TempFolder data;
-  engine::Runtime rt;
+// The shared game test world (its data, rt, input, ui and physics) with no first scene or game
+// manager: the scenes loaded bring their own.
+struct ChapterWorld : ::testing::Test, LoggedErrors, test_support::GameTestWorld {
   std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Input> input;
-  std::unique_ptr<engine::UISystem> ui;
-  std::unique_ptr<engine::PhysicsSystem> physics;
   std::unique_ptr<engine::RenderSystem> render;
   std::unique_ptr<engine::AudioSystem> audio;
-  std::vector<std::string> errors;  // error lines logged while the world lives
 
   ChapterWorld();
   ~ChapterWorld() override;
 
+  // Rounds up, unlike the world's Seconds.
   void Seconds(float s);
-
- private:
-  int _sink = 0;
 };
 
 }  // namespace chapter_test

@@ -1,6 +1,6 @@
 #pragma once
-// The level flow's test world: a fixed-step runtime with the game's physics, input and UI
-// services, on a content root in a temporary folder that holds the game's own templates and
+// The level flow's test world: the shared game test world with the game's physics, input and
+// UI services, on a content root in a temporary folder that holds the game's own templates and
 // art but only the scenes a test installs (so "the next level exists" is the test's choice),
 // a fresh data folder for the save files, a game manager in play and a HUD that keeps the
 // key icon and the level name.
@@ -18,31 +18,12 @@
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/HUD.h"
+#include "support/GameTestWorld.h"
 
 namespace levels_test {
 
-class TempFolder {
- public:
-  explicit TempFolder(const char* prefix);
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return _path; }
-
- private:
-  std::string _path;
-};
-
-struct LevelsWorld : ::testing::Test {
-  TempFolder data{"levelsdata"};
-  TempFolder content{"levelscontent"};
-  engine::Runtime rt;
-  engine::LogCapture log;
-  std::unique_ptr<engine::PhysicsSystem> physics;
-  std::unique_ptr<engine::Input> input;
-  std::unique_ptr<engine::UISystem> ui;
-  game::GameManager* gm = nullptr;
-  game::HUD* hud = nullptr;
+struct LevelsWorld : ::testing::Test, test_support::GameTestWorld {
+  test_support::TempFolder content{"levelscontent"};
 
   LevelsWorld();
   ~LevelsWorld() override;
@@ -52,6 +33,7 @@ struct LevelsWorld : ::testing::Test {
   // Loads a scene at once, as a new visit of it.
   void Visit(const std::string& sceneName);
 
+  // Rounds up, unlike the world's Seconds.
   void Seconds(float s);
   template <class F>
   bool StepUntil(F done, float limit) {
@@ -66,6 +48,7 @@ struct LevelsWorld : ::testing::Test {
   // Teleports the hero onto a named object of the scene (its pivot) and lets a frame pass.
   void PutHeroAt(const std::string& objectName);
   void PutHeroAt(engine::Vec2 at);
+  // The first live object with this name.
   engine::GameObject* Named(const std::string& name) const;
   int CountNamed(const std::string& name) const;
 };
