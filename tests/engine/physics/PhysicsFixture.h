@@ -10,17 +10,11 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "support/ProjectPhysics.h"
 
 namespace physics_test {
 
 using namespace engine;
-
-inline PhysicsSettings TestSettings() {
-  PhysicsSettings s;
-  std::string error;
-  EXPECT_TRUE(PhysicsSettings::Load(std::string(GAME_CONTENT_DIR) + "/settings/physics.json", s, &error)) << error;
-  return s;
-}
 
 class PhysicsTest : public ::testing::Test {
  protected:
@@ -59,7 +53,7 @@ class PhysicsTest : public ::testing::Test {
   }
 
   Runtime rt;
-  PhysicsSystem physics{rt, TestSettings()};
+  PhysicsSystem physics{rt, test_support::ProjectPhysics()};
 };
 
 // Counts notifications and remembers the last "other" object.

@@ -17,6 +17,7 @@
 #include "game/combat/BasicProjectileController.h"
 #include "game/combat/CombatServices.h"
 #include "game/combat/DamageContracts.h"
+#include "support/ProjectPhysics.h"
 
 namespace combat_test {
 
@@ -43,10 +44,9 @@ class ShakeCounter : public Component, public ICameraShaker {
   void ShakeVerticalCameraHeavy() override { ++heavy; }
 };
 
-inline PhysicsSettings ProjectPhysics() {
-  PhysicsSettings s;
-  std::string error;
-  EXPECT_TRUE(PhysicsSettings::Load(std::string(GAME_CONTENT_DIR) + "/settings/physics.json", s, &error)) << error;
+// The project's layers without gravity: shots fly straight.
+inline PhysicsSettings ProjectPhysicsWithoutGravity() {
+  PhysicsSettings s = test_support::ProjectPhysics();
   s.gravity = {0, 0};
   return s;
 }
@@ -126,7 +126,7 @@ class CombatTest : public ::testing::Test {
   }
 
   Runtime rt;
-  PhysicsSystem physics{rt, ProjectPhysics()};
+  PhysicsSystem physics{rt, ProjectPhysicsWithoutGravity()};
   std::map<std::string, Builder> builders;
   std::map<std::string, std::vector<Ref<GameObject>>> spawned;
 };
