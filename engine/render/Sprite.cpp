@@ -29,7 +29,12 @@ SpriteHandle Sprite::Load(const std::string& contentPath, std::string* error) {
   if (!part.empty()) {
     bool numeric = std::all_of(part.begin(), part.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     if (numeric) {
-      index = std::stoi(part);
+      // Too many digits for a frame number is just a frame that does not exist.
+      index = part.size() > 9 ? -1 : std::stoi(part);
+      if (index < 0) {
+        if (error) *error = file + ": no frame " + part;
+        return nullptr;
+      }
     } else if (const AnimationClip* clip = sheet->FindClip(part); clip && !clip->frames.empty()) {
       index = clip->frames.front();
     } else {

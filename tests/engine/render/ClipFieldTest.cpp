@@ -112,6 +112,27 @@ TEST_F(ClipFieldTest, ABadPathOrClipNameFailsNamingTheFieldAndWhatIsWrong) {
   EXPECT_EQ(go->GetComponent<ClipHolder>()->clip, nullptr) << "\"\" is no clip";
 }
 
+TEST_F(ClipFieldTest, ASpriteFieldTakesAFrameNumberAndRefusesOneBeyondTheSheet) {
+  const auto sheet = SpriteSheet::Load("sprites/clipwalker.json");
+  ASSERT_TRUE(sheet);
+  for (const char* bad : {"4", "99999999999"}) {
+    SCOPED_TRACE(bad);
+    log.Clear();
+    Write("templates/Test/Framed.json", std::string(R"({"name": "Framed", "components": [
+      {"type": "SpriteRenderer", "fields": {"sprite": "sprites/clipwalker.json#)") + bad + R"("}}]})");
+    Content::ClearCaches();
+    EXPECT_EQ(rt.Instantiate("Test/Framed"), nullptr);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().find(std::string("no frame ") + bad), std::string::npos) << log.lines().back();
+  }
+  Write("templates/Test/Framed.json", R"({"name": "Framed", "components": [
+    {"type": "SpriteRenderer", "fields": {"sprite": "sprites/clipwalker.json#3"}}]})");
+  Content::ClearCaches();
+  GameObject* go = rt.Instantiate("Test/Framed");
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->GetComponent<SpriteRenderer>()->sprite, sheet->sprites[3]);
+}
+
 TEST_F(ClipFieldTest, ALoadedClipOutlivesTheSheetCache) {
   std::string error;
   const AnimationClip* idle = SpriteSheet::LoadClip("sprites/clipwalker.json#Idle", &error);
