@@ -61,7 +61,8 @@ ENGINE_REGISTER_COMPONENT(EnemyDashAttackState, "AI.States.EnemyDashAttackState"
                           r.Field("minDistance", &EnemyDashAttackState::minDistance);
                           r.Field("mustCheckBoundaries", &EnemyDashAttackState::mustCheckBoundaries);
                           r.Field("direction", &EnemyDashAttackState::direction);
-                          r.Field("boundaryData", &EnemyDashAttackState::boundaryData);)
+                          r.Field("boundaryData", &EnemyDashAttackState::boundaryData);
+                          r.Field("wallChecker", &EnemyDashAttackState::wallChecker);)
 
 ENGINE_REGISTER_COMPONENT(EnemyJumpAttackState, "AI.States.EnemyJumpAttackState", r.Base<EnemyState>();
                           StrikeFields(r);

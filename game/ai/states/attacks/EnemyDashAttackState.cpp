@@ -42,7 +42,11 @@ void EnemyDashAttackState::HandleDashAttack() {
     StartRoutine(_Strike());
     return;
   }
-  if (mustCheckBoundaries && boundaryData.OutOfBoundaries(transform().position().xy())) StartRoutine(_Strike());
+  if (mustCheckBoundaries && boundaryData.OutOfBoundaries(transform().position().xy())) {
+    StartRoutine(_Strike());
+    return;
+  }
+  if (StateSupport::Sees(wallChecker.Get())) StartRoutine(_Strike());
 }
 
 }  // namespace game::AI::States

@@ -2,7 +2,9 @@
 // EnemyDashAttackState: a straight dash at the hero that ends in a strike. The line is fixed
 // when the state is entered, so a hero who steps aside is missed; the dash goes on until the
 // hero is within minDistance, the enemy leaves its boundaries (mustCheckBoundaries), or the
-// exit time or another state ends it. The strike finishes the state.
+// exit time or another state ends it. The strike finishes the state. The dashing body is
+// kinematic and would run through walls: a wallChecker that touches one ends the dash there
+// with its strike (without one, the dash keeps the rules above).
 #include "game/ai/states/attacks/EnemyStrikeState.h"
 #include "game/camera/BoundaryData.h"
 
@@ -18,6 +20,7 @@ class EnemyDashAttackState : public EnemyStrikeState {
   bool mustCheckBoundaries = false;
   engine::Vec2 direction;
   BoundaryData boundaryData;
+  engine::Ref<LayerChecker> wallChecker;
 
   bool StateCanBeExecuted() override;
   void OnEnterState() override;

@@ -196,6 +196,23 @@ TEST_F(Dash, LeavingItsBoundariesEndsTheDashWithAStrike) {
   EXPECT_GT(d.body->transform().position().x, 1.8f);
 }
 
+TEST_F(Dash, AWallCheckerEndsTheDashAtAWallInsteadOfRunningThroughIt) {
+  GameObject* wall = rt.CreateObject("Wall");
+  wall->SetLayer(Layers::NameToLayer("Wall"));
+  wall->transform().SetPosition({2, 0, 0});
+  wall->AddComponent<BoxCollider2D>()->size = {0.4f, 4};
+  const int health = hero->health;
+  Dasher d = Make({4, 0});
+  d.dash->wallChecker = world.Probe(d.body, "Wall", 0.3f);
+  d.enemy->ExecuteState(d.dash);
+  ASSERT_TRUE(world.StepUntil([&] { return d.dash->IsFinishingDashingAttack; }));
+  const float x = d.body->transform().position().x;
+  EXPECT_GT(x, 2.2f) << "it stops on the wall's near side";
+  EXPECT_LT(x, 2.6f);
+  world.Seconds(1);
+  EXPECT_EQ(hero->health, health) << "the strike at the wall does not reach the hero";
+}
+
 struct Jump : AttackTest {
   PlayerController* hero = nullptr;
   GameObject* body = nullptr;
