@@ -9,20 +9,20 @@
 
 namespace game {
 
-std::shared_ptr<BoundaryData> WorldRecord(const BoundaryData& relative, engine::Vec2 origin) {
-  auto world = std::make_shared<BoundaryData>(relative);
-  world->SetOffset(origin);
+BoundaryData InWorld(const BoundaryData& relative, engine::Vec2 origin) {
+  BoundaryData world = relative;
+  world.SetOffset(origin);
   return world;
+}
+
+std::shared_ptr<BoundaryData> WorldRecord(const BoundaryData& relative, engine::Vec2 origin) {
+  return std::make_shared<BoundaryData>(InWorld(relative, origin));
 }
 
 bool AreaTouches(const BoundaryData& world, uint32_t mask) {
   return engine::Physics2D::OverlapArea({world.boundaryX.min, world.boundaryY.min},
                                         {world.boundaryX.max, world.boundaryY.max}, mask) != nullptr;
 }
-
-namespace {
-engine::Vec2 Xy(const engine::Vec3& v) { return {v.x, v.y}; }
-}  // namespace
 
 void AreaManager::OnMapShape(const engine::MapShape& shape) {
   if (shape.size.x <= 0 || shape.size.y <= 0) return;
@@ -31,8 +31,8 @@ void AreaManager::OnMapShape(const engine::MapShape& shape) {
 }
 
 void AreaManager::LateUpdate() {
-  const engine::Vec2 origin = Xy(transform().position());
-  isTouching = AreaTouches(*WorldRecord(boundaryData, origin), targetMask.value);
+  const engine::Vec2 origin = transform().position().xy();
+  isTouching = AreaTouches(InWorld(boundaryData, origin), targetMask.value);
   CameraController* camera = CameraController::instace();
   if (isTouching && !boundariesUpdated) {
     boundariesUpdated = true;
@@ -46,7 +46,7 @@ void AreaManager::LateUpdate() {
 }
 
 void AreaManager::UpdateBoundaries(CameraController* camera) {
-  boundariesInCamera = WorldRecord(boundaryData, Xy(transform().position()));
+  boundariesInCamera = WorldRecord(boundaryData, transform().position().xy());
   if (!camera) return;
   camera->SetBoundaries(boundariesInCamera);
   if (freezeCamera) {
@@ -65,7 +65,7 @@ void AreaManager::UpdateBoundariesWithCameraSize() {
   view.boundaryX = {cam->ViewportToWorldPoint({0, 0, 0}).x - c.x - 0.24f, cam->ViewportToWorldPoint({1, 0, 0}).x - c.x + 0.24f};
   view.boundaryY = {cam->ViewportToWorldPoint({0, 0, 0}).y - c.y - 0.24f, cam->ViewportToWorldPoint({0, 1, 0}).y - c.y + 0.24f};
   boundaryData = view;
-  boundariesInCamera = WorldRecord(boundaryData, Xy(transform().position()));
+  boundariesInCamera = WorldRecord(boundaryData, transform().position().xy());
 }
 
 void AreaManager::SetCurrentArea() {

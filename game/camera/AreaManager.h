@@ -15,8 +15,10 @@ namespace game {
 
 class CameraController;
 
-// The area's rectangle relative to `origin`, as a new world record (a new record each time:
-// the camera's identity test tells which area it last accepted).
+// The area's rectangle relative to `origin`, in world coordinates.
+BoundaryData InWorld(const BoundaryData& relative, engine::Vec2 origin);
+// The same as a new record for the camera (a new record each time: the camera's identity test
+// tells which area it last accepted).
 std::shared_ptr<BoundaryData> WorldRecord(const BoundaryData& relative, engine::Vec2 origin);
 bool AreaTouches(const BoundaryData& world, uint32_t mask);
 

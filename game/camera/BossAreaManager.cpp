@@ -12,17 +12,15 @@
 namespace game {
 
 namespace {
-engine::Vec2 Xy(const engine::Vec3& v) { return {v.x, v.y}; }
-
 void HandOver(CameraController* camera, const std::shared_ptr<BoundaryData>& record) {
   if (camera) camera->SetBoundaries(record);
 }
 }  // namespace
 
 void BossAreaManager::LateUpdate() {
-  const engine::Vec2 origin = Xy(transform().position());
-  isTouching = AreaTouches(*WorldRecord(boundaryData, origin), targetMask.value);
-  isBattleAreaTouching = AreaTouches(*WorldRecord(boundaryBossData, origin), targetMask.value);
+  const engine::Vec2 origin = transform().position().xy();
+  isTouching = AreaTouches(InWorld(boundaryData, origin), targetMask.value);
+  isBattleAreaTouching = AreaTouches(InWorld(boundaryBossData, origin), targetMask.value);
   CameraController* camera = CameraController::instace();
 
   if (!inBossBattle && isBattleAreaTouching) {
