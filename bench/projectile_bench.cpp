@@ -2,6 +2,7 @@
 // of a whole frame with the projectile components beside a bare physics step of the same
 // bodies (no components beyond body and collider).
 #include <benchmark/benchmark.h>
+#include "BuildPaths.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "engine/content/Content.h"
+#include "BuildPaths.h"
 #include "engine/content/MapShape.h"
 
 #include <filesystem>

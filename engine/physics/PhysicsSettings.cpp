@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsSettings.h"
+#include "BuildPaths.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

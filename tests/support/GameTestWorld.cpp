@@ -1,4 +1,5 @@
 #include "support/GameTestWorld.h"
+#include "BuildPaths.h"
 
 #include <gtest/gtest.h>
 

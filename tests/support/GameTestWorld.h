@@ -10,6 +10,7 @@
 //     EnemyFixture() : GameTestWorld({.seed = 7, .contentRoot = "", .physics = false}) {}
 //   };
 #include <cstdint>
+#include "support/Paths.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,7 @@ namespace test_support {
 
 struct WorldOptions {
   std::optional<std::uint64_t> seed = {};     // none: the runtime's own first seed
-  std::string contentRoot = GAME_CONTENT_DIR;  // empty: no content, so no templates (and no real HUD)
+  std::string contentRoot = ContentDir();  // empty: no content, so no templates (and no real HUD)
   bool physics = true;                         // with the project's settings
   bool input = true;                           // no events polled: tests press buttons by name
   bool ui = false;

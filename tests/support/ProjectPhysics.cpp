@@ -1,4 +1,5 @@
 #include "support/ProjectPhysics.h"
+#include "BuildPaths.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,7 @@
 // Checks the committed art, sound, music and font files against the formats the engine
 // reads, so that a bad re-import or a hand edit fails here instead of at load time.
 #include <SDL.h>
+#include "BuildPaths.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "engine/content/TiledMap.h"
+#include "BuildPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Templates and Tiled scenes: building, property overrides, asynchronous loads, and errors
 // that name the file, the object and the field while leaving nothing half-built behind.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include "engine/content/Content.h"
 #include "engine/content/MapShape.h"

@@ -1,5 +1,6 @@
 // Scene-wide finds, broadcasts over a snapshot and the singleton accessor's variations.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include "engine/content/Content.h"
 #include "engine/content/Registry.h"

@@ -2,6 +2,7 @@
 // field names the clip's first frame; bad paths and clip names fail with a clear error, and a
 // loaded clip stays valid for the whole run.
 #include <SDL2/SDL_image.h>
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

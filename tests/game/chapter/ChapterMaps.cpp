@@ -1,4 +1,5 @@
 #include "ChapterMaps.h"
+#include "BuildPaths.h"
 
 #include <cmath>
 

@@ -9,6 +9,7 @@
 // executable), so that a run cannot end in a game over: the hero still takes every hit and
 // knock-back, but the test is about reaching the end, not about how well a robot fights.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,6 +3,7 @@
 // checks that the door takes the hero on to the next level, where he arrives at its return
 // door; or, for a locked door reached without its key, that it keeps him in.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,7 @@
 // The economy's templates build with the game's content, and a Tiled map places them with
 // property overrides as a level author writes them.
 #include "EconomyFixture.h"
+#include "BuildPaths.h"
 #include "game/economy/Chest.h"
 #include "game/economy/ChestController.h"
 #include "game/economy/Coin.h"

@@ -1,4 +1,5 @@
 #include "game/effects/AnimatorController.h"
+#include "BuildPaths.h"
 
 #include <gtest/gtest.h>
 

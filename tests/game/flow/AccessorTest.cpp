@@ -1,5 +1,6 @@
 // The singleton accessor's variations as the flow's managers use them.
 #include "FlowTestParts.h"
+#include "BuildPaths.h"
 #include "game/flow/SceneManager2.h"
 #include "game/persistence/GamePersistenceSystem.h"
 

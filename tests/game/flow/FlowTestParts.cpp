@@ -1,4 +1,5 @@
 #include "FlowTestParts.h"
+#include "BuildPaths.h"
 
 #include <cstdio>
 #include <sstream>

@@ -3,6 +3,7 @@
 // key replaces the first; return doors never open; a boss fight locks the doors; a door
 // whose next level has no scene stays shut and says why.
 #include "LevelsWorld.h"
+#include "BuildPaths.h"
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/SceneHelper.h"

@@ -1,4 +1,5 @@
 #include "LevelsWorld.h"
+#include "BuildPaths.h"
 
 #include <SDL.h>
 

@@ -2,6 +2,7 @@
 // under fixtures/saves/dotnet) must be byte for byte what we write for the same values, and,
 // where mono is installed, a live .NET program must read what we write.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 #include <sys/wait.h>
 
 #include <cstdlib>

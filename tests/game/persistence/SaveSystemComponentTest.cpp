@@ -1,6 +1,7 @@
 // The SaveSystem component and GamePersistenceSystem over real files in a temporary data
 // folder: where each value goes, what a fresh slot reads, the persistent objects' states.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,6 @@
 // Runs the built savetool as a user would, on files in a temporary folder.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 #include <sys/wait.h>
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // (ui-screens/*.png) for a look; each frame must show the page's own colours where its
 // layout puts them.
 #include <filesystem>
+#include "BuildPaths.h"
 #include <functional>
 
 #include "UiTestParts.h"

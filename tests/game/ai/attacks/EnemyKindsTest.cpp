@@ -1,6 +1,7 @@
 // The game's four attacking kinds from their templates: they build, and in a small range with
 // a cliff the mage's bolts hurt the real hero while the slayer's fireballs stop on the cliff.
 #include <map>
+#include "BuildPaths.h"
 
 #include "game/ai/enemies/EnemyHurtState.h"
 #include "game/ai/states/attacks/EnemyAutoExplosionState.h"

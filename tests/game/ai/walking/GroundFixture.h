@@ -4,6 +4,7 @@
 // and a hero made once the scene is there. Small worlds are made in code (floor triggers, walls,
 // probes); the arena map adds a wall to walk round.
 #include <gtest/gtest.h>
+#include "support/Paths.h"
 
 #include <cmath>
 #include <string>
@@ -25,7 +26,7 @@ namespace ground_test {
 using namespace engine;
 using namespace game;
 
-inline std::string FixtureMap(const std::string& file) { return std::string(GAME_TEST_FIXTURES) + "/maps/" + file; }
+inline std::string FixtureMap(const std::string& file) { return test_support::FixturesDir() + "/maps/" + file; }
 
 // Counts the behaviour's hooks, which the ground states call at ledges and walls.
 class HookCountingController : public EnemyController {
