@@ -154,6 +154,8 @@ void PlayerController::HandleControls() {
     attackPressed = input && input->GetButtonDown("Fire1");
     dashPressed = input && input->GetButtonDown("Fire2");
   }
+  // Fire1 fires the held power-up in place of the sword.
+  usePowerUpPressed = attackPressed && powerUpHolderController && powerUpHolderController->HasPowerUp();
   if (movementDirection.x != 0) movementDirectionNonZero.x = movementDirection.x;
   if (movementDirection.y != 0) movementDirectionNonZero.y = movementDirection.y;
   if (movementDirection != engine::Vec2{}) dashDirectionNonZero = movementDirection;
