@@ -1,5 +1,7 @@
 #include "game/stores/StoreScreen.h"
 
+#include "game/stores/StoreFormat.h"
+
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
@@ -42,12 +44,6 @@ int StoreScreen::playerCoins() const {
   return hero ? hero->gold() : 0;
 }
 
-std::string StoreScreen::FormatCost(int cost) {
-  std::string digits = std::to_string(cost < 0 ? -static_cast<long long>(cost) : cost);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-  return (cost < 0 ? "-" : "") + digits + ".00";
-}
-
 void StoreScreen::Awake() {
   dragonsStore.clear();
   if (DragonRepository* repo = DragonRepository::instance())
@@ -67,7 +63,7 @@ void StoreScreen::UpdateDragonInfo() {
     const size_t hash = d->animator.find('#');
     dragonAnimator->Play(d->animator.substr(0, hash), hash == std::string::npos ? "Idle" : d->animator.substr(hash + 1));
   }
-  if (dragonCostText) dragonCostText->text = FormatCost(d->dragonCost);
+  if (dragonCostText) dragonCostText->text = stores::FormatNumber(d->dragonCost);
   if (dragonImage) {
     dragonImage->sprite = d->dragonSprite;
     dragonImage->color = d->tint;

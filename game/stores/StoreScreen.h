@@ -52,9 +52,6 @@ class StoreScreen : public engine::Component {
   void SelectDragon();
   void UpdateDragonInfo();
 
-  // "1,000.00": group separators and two decimals.
-  static std::string FormatCost(int cost);
-
   void Awake() override;
   void Update() override;
 
