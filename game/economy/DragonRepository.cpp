@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/StateDump.h"
 #include "game/economy/DragonController.h"
 #include "game/flow/SceneHelper.h"
 #include "game/persistence/SaveSystem.h"
@@ -75,6 +76,23 @@ void DragonRepository::BornDragon() {
   currentDragonGameObject = go;
   dragonBorned = true;
 }
+
+namespace {
+// The companion flying now: which dragon, where, and the enemy it has chosen.
+const bool kCompanionDump = [] {
+  engine::StateDump::AddProvider("companion", [](engine::Runtime& rt, nlohmann::ordered_json& out) {
+    DragonController* dragon = rt.FindObjectOfType<DragonController>();
+    if (!dragon) return;
+    const engine::Vec3 p = dragon->transform().position();
+    nlohmann::ordered_json c;
+    c["dragonId"] = std::string(engine::EnumName(dragon->dragonId));
+    c["position"] = {p.x, p.y};
+    c["target"] = dragon->target ? nlohmann::ordered_json(dragon->target->name) : nlohmann::ordered_json(nullptr);
+    out["companion"] = std::move(c);
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace game
 

@@ -4,6 +4,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StateDump.h"
 #include "game/economy/PowerUpPickUpController.h"
 
 namespace game::CombatSystem2D {
@@ -105,6 +106,22 @@ void PowerUpOwnerController::_DismissPowerUp() {
   powerUpGameObject.Reset();
   _Report([](IPowerUpOwnerReporter& r) { r.DissmissPowerUp(); });
 }
+
+namespace {
+// The power-up in the hero's hand, with its uses and seconds left (negative: unlimited).
+const bool kPowerUpDump = [] {
+  engine::StateDump::AddProvider("powerUp", [](engine::Runtime& rt, nlohmann::ordered_json& out) {
+    PowerUpOwnerController* owner = rt.FindObjectOfType<PowerUpOwnerController>();
+    if (!owner || !owner->HasPowerUp()) return;
+    nlohmann::ordered_json p;
+    p["id"] = std::string(engine::EnumName(owner->currentPowerUpId));
+    p["amount"] = owner->powerUpAmount();
+    p["duration"] = owner->powerUpDuration();
+    out["powerUp"] = std::move(p);
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace game::CombatSystem2D
 
