@@ -74,8 +74,11 @@ engine::Routine DragonController::_CheckEnemies() {
 engine::Routine DragonController::_Attack() {
   canAttack = false;
   co_await engine::WaitForSeconds(0.4f);
-  if (auto* melee = dynamic_cast<CombatSystem2D::CombatMeeleGameObject*>(combatGameObject.Get()))
+  if (auto* melee = dynamic_cast<CombatSystem2D::CombatMeeleGameObject*>(combatGameObject.Get())) {
     melee->SetTargetDamage(target.Get());
+    // A bite stays spent after its hit until re-armed; every attack of the companion re-arms it.
+    melee->appliedDamage = false;
+  }
   if (combatGameObject) combatGameObject->Attack();
   _Play(AnimationId::Attack);
   co_await engine::WaitForSeconds(attackWaitDuration.Draw(gameObject()->runtime().random));
