@@ -19,6 +19,7 @@ void AvatarStoreUI::_Show(ItemStoreObject* item) {
   currentAvatar = dynamic_cast<AvatarStoreObject*>(item);
   auto* loader = dynamic_cast<IAvatarLoader*>(avatarLoader.Get());
   if (loader && currentAvatar) loader->LoadAvatarPrefab(currentAvatar->GetAvatarPrefab());
+  if (avatarNameText) avatarNameText->text = currentAvatar ? currentAvatar->itemStoreName : std::string();
 }
 
 void AvatarStoreUI::OnLoadStore() {
@@ -56,7 +57,9 @@ void OpenAvatarStore::Open() {
 }  // namespace game::ItemStore
 
 using namespace game::ItemStore;
-ENGINE_REGISTER_COMPONENT(AvatarStoreUI, "ItemStore.AvatarStoreUI", r.Base<ItemStoreUI>();)
+ENGINE_REGISTER_COMPONENT(AvatarStoreUI, "ItemStore.AvatarStoreUI",
+  r.Base<ItemStoreUI>();
+  r.Field("avatarNameText", &AvatarStoreUI::avatarNameText);)
 ENGINE_REGISTER_COMPONENT(StoreMoneyHolder, "ItemStore.StoreMoneyHolder", (void)r;)
 ENGINE_REGISTER_COMPONENT(OpenAvatarStore, "ItemStore.OpenAvatarStore", (void)r;)
 

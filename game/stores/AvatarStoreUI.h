@@ -13,6 +13,7 @@ class AvatarStoreUI : public ItemStoreUI {
 
   engine::Ref<AvatarStoreObject> currentAvatar;
   engine::Ref<engine::Component> avatarLoader;  // an IAvatarLoader
+  engine::Ref<engine::Text> avatarNameText;     // the avatar shown (optional)
 
   void OnChangeItemStoreObject(ItemStoreObject* itemStoreObject) override;
   void OnLoadStore() override;

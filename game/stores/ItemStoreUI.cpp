@@ -22,6 +22,7 @@ void ItemStoreUI::OpenStore() {
   storeIsOpen = true;
   itemStoreIndex = 0;
   economy::PlaySfx(openStoreSfx);
+  _modal.Lock(gameObject());
   if (canvasFadeEffect) {
     canvasFadeEffect->gameObject()->SetActive(true);
     canvasFadeEffect->FadeIn();
@@ -98,6 +99,7 @@ engine::Routine ItemStoreUI::_HideStore() {
   OnHideStore();
   if (canvasFadeEffect) co_await canvasFadeEffect->_FadeOut();
   if (ItemStoreRepository* repo = ItemStoreRepository::instance()) repo->CloseItemStore();
+  _modal.Unlock();
   gameObject()->runtime().Destroy(gameObject());
 }
 

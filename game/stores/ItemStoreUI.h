@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/effects/CanvasFadeEffect.h"
 #include "game/stores/ItemStoreObject.h"
+#include "game/stores/ModalPage.h"
 
 namespace game::ItemStore {
 
@@ -44,10 +45,12 @@ class ItemStoreUI : public engine::Component {
   void UpdateItemUI();
 
   void Update() override;
+  void OnDestroy() override { _modal.Unlock(); }
 
  private:
   engine::Routine _HideStore();
   bool _closing = false;
+  stores::ModalPage _modal;
 };
 
 }  // namespace game::ItemStore

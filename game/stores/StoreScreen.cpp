@@ -1,5 +1,6 @@
 #include "game/stores/StoreScreen.h"
 
+#include "game/stores/ItemStoreUI.h"
 #include "game/stores/StoreFormat.h"
 
 #include "engine/content/Registry.h"
@@ -149,6 +150,7 @@ void StoreScreen::SelectDragon() {
 void StoreScreen::ShowScreen() {
   if (storeIsActive) return;
   if (canvasFadeEffect) canvasFadeEffect->Hide();
+  _modal.Lock(gameObject());
   StartRoutine(_ShowScreen());
 }
 
@@ -172,12 +174,14 @@ engine::Routine StoreScreen::_HideScreen() {
   economy::PlaySfx(buttonSfx);
   TellReporters(gameObject()->runtime(), [](IStoreScreenReporter& r) { r.OnHideStore(); });
   if (canvasFadeEffect) co_await canvasFadeEffect->_FadeOut();
+  _modal.Unlock();
   gameObject()->runtime().Destroy(gameObject());
 }
 
 void StoreScreen::Update() {
   engine::Input* input = engine::Input::Current();
-  if (storeIsActive && input && input->GetButtonDown("Cancel")) HideScreen();
+  // Escape closes the avatar page first when it is open over the store.
+  if (storeIsActive && !ItemStore::ItemStoreUI::storeIsOpen && input && input->GetButtonDown("Cancel")) HideScreen();
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/DragonObject.h"
 #include "game/effects/CanvasFadeEffect.h"
+#include "game/stores/ModalPage.h"
 #include "game/ui/UIImageAnimation.h"
 
 namespace game {
@@ -54,6 +55,7 @@ class StoreScreen : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override { _modal.Unlock(); }
 
  private:
   engine::Routine _ShowScreen();
@@ -61,6 +63,7 @@ class StoreScreen : public engine::Component {
   engine::Routine _Purchase();
   void _Focus();
   bool _closing = false;
+  stores::ModalPage _modal;
 };
 
 }  // namespace game
