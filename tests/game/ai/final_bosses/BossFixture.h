@@ -71,6 +71,7 @@ struct BossWorld : test_support::GameTestWorld {
   std::vector<std::string> journal;
 
   explicit BossWorld(uint64_t seed = 15) : GameTestWorld({.seed = seed, .standInHud = true}) {
+    Floor({-40, -40}, {40, 40});
     hero = SpawnHero({-6, 0});
     GameObject* ui = rt.CreateObject("BossPresentationManager");
     presenter = ui->AddComponent<BossPresentation>();
