@@ -8,6 +8,7 @@
 #include "game/ai/final_bosses/TitleCardText.h"
 #include "game/ai/final_bosses/dracula/DraculaController.h"
 #include "game/ai/final_bosses/random/RandomFamilyBosses.h"
+#include "game/ai/final_bosses/snake/SnakeBossLink.h"
 #include "game/ai/final_bosses/snake/SnakeHeadController.h"
 #include "game/ai/final_bosses/snatcher/BossController.h"
 #include "game/ai/final_bosses/weak_points/WeakPoint.h"
@@ -58,6 +59,7 @@ ENGINE_REGISTER_COMPONENT(game::BossController, "BossController",
 
 ENGINE_REGISTER_COMPONENT(game::SnakeHeadController, "SnakeHeadController",
                           r.Field("snakeBodyParts", &game::SnakeHeadController::snakeBodyParts);)
+ENGINE_REGISTER_COMPONENT(game::SnakeBossLink, "SnakeBossLink")
 ENGINE_REGISTER_COMPONENT(game::SnakeBodyController, "SnakeBodyController",
                           r.Field("canMoveFree", &game::SnakeBodyController::canMoveFree);
                           r.Field("nextBodyPart", &game::SnakeBodyController::nextBodyPart);

@@ -3,12 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace game {
 
 void TitleCardText::LateUpdate() {
-  auto* text = GetComponent<engine::Text>();
+  auto* text = GetComponent<engine::Graphic>();
   engine::Transform* parent = transform().parent();
   if (!text || !parent) return;
   if (auto* banner = parent->gameObject()->GetComponent<engine::Image>()) text->color.a = banner->color.a;

@@ -1,6 +1,6 @@
 #pragma once
-// TitleCardText: keeps a text written on a title card exactly as opaque as the card's banner
-// image (its parent), so that the card's single image fade carries the boss's name with it.
+// TitleCardText: keeps a text (or trim image) on a title card exactly as opaque as the card's
+// banner image, its parent, so that the card's single image fade carries the boss's name too.
 #include "engine/core/Component.h"
 
 namespace game {
