@@ -172,3 +172,41 @@ TEST_F(Flow, OnlyPainlessRinhoShowsTheWinPage) {
 
 }  // namespace
 }  // namespace bosses_test
+
+namespace bosses_test {
+namespace {
+
+// Without the game's content there is no presentation manager to build, no blink, no reward
+// spawner and no win page: the boss still waits the card-less 3 s, fights and dies cleanly.
+TEST(BareFlow, ABossWithoutPresenterOrEffectsStillFightsAndDies) {
+  test_support::GameTestWorld world({.seed = 5, .contentRoot = "", .physics = false});
+  GameObject* h = world.rt.CreateObject("Hero");
+  h->tag = "Player";
+  h->SetActive(false);
+  h->AddComponent<PlayerController>();
+  h->SetActive(true);
+  h->GetComponent<PlayerController>()->positionated = false;
+  DoorListener* doors = world.rt.CreateObject("Doors")->AddComponent<DoorListener>();
+
+  GameObject* go = world.rt.CreateObject("Boss");
+  go->SetActive(false);
+  go->AddComponent<RecordingState>()->initialState = true;
+  Ref<FinalBossController> boss = go->AddComponent<FinalBossController>();
+  boss->finalBossId = FinalBossId::PainlessRinho;
+  go->SetActive(true);
+  EXPECT_EQ(BossPresentation::instance(), nullptr);
+
+  world.Seconds(2.9f);
+  EXPECT_EQ(boss->Phase(), FinalBossPhase::Presenting);
+  world.Seconds(0.2f);
+  EXPECT_EQ(boss->Phase(), FinalBossPhase::Fighting);
+  world.Seconds(2.1f);
+  EXPECT_EQ(doors->locks, 1);
+  boss->TakeDamage(1);
+  world.Seconds(3);
+  EXPECT_FALSE(boss);
+  EXPECT_EQ(doors->unlocks, 1);
+}
+
+}  // namespace
+}  // namespace bosses_test
