@@ -58,12 +58,10 @@ engine::Routine BossPresentation::_ShowCard(engine::GameObject* card) {
   GameManager* gm = GameManager::instance();
   if (fade && gm && gm->platformId == PlatformId::Android) fade->Hide();
   card->SetActive(true);
-  _showing = card;
   if (fade) co_await fade->_FadeIn();
   co_await engine::WaitForSeconds(kCardHold);
   if (held && (fade = held->GetComponent<ImageFadeEffect>())) co_await fade->_FadeOut();
   if (held) held->SetActive(false);
-  _showing.Reset();
   co_await engine::WaitForSeconds(kAfterCard);
 }
 

@@ -33,8 +33,6 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
 
   void ShowPresentation(FinalBossId id);
   void ReportFinishPresentation();
-  // The card being shown, or none.
-  engine::GameObject* ShowingCard() const { return _showing.Get(); }
 
   // IFinalBossReporter: nothing to do; the presentation is asked for directly.
   void OnFinalBossAwake(FinalBossId) override {}
@@ -46,7 +44,6 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
 
  private:
   engine::Routine _ShowCard(engine::GameObject* card);
-  engine::Ref<engine::GameObject> _showing;
 };
 
 }  // namespace game

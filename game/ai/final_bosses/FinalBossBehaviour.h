@@ -49,7 +49,6 @@ class FinalBossBehaviour : public EnemyBehaviour, public IFinalBossPresenterUI {
   // The explosion chain and everything after it, ending with the boss's removal.
   engine::Routine DestroyBossEffect();
 
-  bool PresentationFinished() const { return _presentationFinished; }
   FinalBossPhase Phase() const;
   // The health the boss had when its fight could first be hurt (for the HUD's bar).
   int StartingHealth() const { return _startingHealth; }
