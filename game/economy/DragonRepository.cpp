@@ -19,9 +19,16 @@ DragonRepository* DragonRepository::instance() {
                                  {.searchEveryAccess = true, .templatePath = "Store/DragonRepository", .surviveLoads = true});
 }
 
+namespace {
+bool InLevel() { return engine::EnumName(SceneHelper::GetCurrentSceneId()).find("Screen") == std::string_view::npos; }
+}  // namespace
+
 void DragonRepository::Awake() {
-  const SceneId scene = SceneHelper::GetCurrentSceneId();
-  if (engine::EnumName(scene).find("Screen") == std::string_view::npos) BornDragon();
+  if (InLevel()) BornDragon();
+}
+
+void DragonRepository::OnNewSceneLoaded() {
+  if (InLevel()) BornDragon();
 }
 
 std::vector<DragonObject*> DragonRepository::GetDragons() const {
@@ -59,7 +66,12 @@ DragonObject* DragonRepository::LoadCurrentDragon() {
 
 void DragonRepository::BornDragon() {
   DragonObject* d = LoadCurrentDragon();
-  if (!d || !d->IsUnlocked()) return;
+  engine::Runtime& rt = gameObject()->runtime();
+  if (!d || !d->IsUnlocked()) {
+    if (engine::GameObject* alive = currentDragonGameObject.Get()) rt.Destroy(alive);
+    currentDragonGameObject.Reset();
+    return;
+  }
   if (engine::GameObject* alive = currentDragonGameObject.Get()) {
     auto* controller = alive->GetComponent<DragonController>();
     if (controller && controller->GetDragonId() == d->dragonId) return;
@@ -67,7 +79,6 @@ void DragonRepository::BornDragon() {
   // The companion is made beside the hero: without one there is nowhere to put it.
   PlayerController* hero = PlayerController::instance();
   if (!hero) return;
-  engine::Runtime& rt = gameObject()->runtime();
   if (engine::GameObject* alive = currentDragonGameObject.Get()) rt.Destroy(alive);
   currentDragonGameObject.Reset();
   const engine::Vec3 at = hero->transform().position() + engine::Vec3{2, 2, 0};

@@ -27,14 +27,16 @@ class DragonRepository : public engine::Component, public IStoreScreenReporter, 
   static void SaveCurrentDragon(const DragonObject* dragonObject);
   // The saved choice (null for none or an unknown identifier).
   DragonObject* LoadCurrentDragon();
-  // Puts the saved choice, when owned, beside the hero; nothing without a hero.
+  // Puts the saved choice, when owned, beside the hero; nothing without a hero. With no owned
+  // choice saved (a new game in the same run), the companion alive goes.
   void BornDragon();
 
   void OnHideStore() override { BornDragon(); }
   void OnShowStore() override {}
   void OnBuy() override {}
   void OnLoadSceneStart() override {}
-  void OnNewSceneLoaded() override {}
+  // The companion follows the save of the level arrived in (a new game clears the slot).
+  void OnNewSceneLoaded() override;
 
   void Awake() override;
 };

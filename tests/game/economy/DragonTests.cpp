@@ -138,5 +138,20 @@ TEST_F(Dragons, TheCompanionTravelsWithTheHeroThroughASceneLoad) {
   EXPECT_EQ(companion->GetComponent<DragonController>()->GetDragonId(), DragonId::Venom);
 }
 
+TEST_F(Dragons, ANewGameInTheSameRunTakesTheCompanionAwayAtTheNextLevel) {
+  world.Floor({-20, -20}, {20, 20});
+  Own(DragonId::Tempest);
+  world.SpawnHero({0, 0});
+  Ref<GameObject> companion = Companion()->gameObject();
+  rt.Broadcast<ISceneStateReporter>([](ISceneStateReporter& r) { r.OnNewSceneLoaded(); });
+  rt.StepFixed();
+  EXPECT_TRUE(companion) << "the save still owns it";
+
+  SaveSystem::DeleteSaveGame(SlotId::Slot0);
+  rt.Broadcast<ISceneStateReporter>([](ISceneStateReporter& r) { r.OnNewSceneLoaded(); });
+  rt.StepFixed();
+  EXPECT_FALSE(companion);
+}
+
 }  // namespace
 }  // namespace economy_test
