@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneHelper.h"
 #include "game/persistence/SaveSystem.h"
@@ -34,7 +35,18 @@ void MainScreen::Awake() {
 
 engine::Routine MainScreen::_FadeInAndFocus() {
   if (canvasFadeEffect) co_await canvasFadeEffect->_FadeIn();
+  _shown = true;
   if (active && !_dialog) FocusPage(gameObject(), newGameButton ? newGameButton->GetComponent<engine::Button>() : nullptr);
+}
+
+void MainScreen::Update() {
+  // Back from a page opened over the title (the leaderboard), the focus returns to where it was.
+  if (!_shown || !active || _leaving || _dialog || !PageIsOnTop(gameObject())) return;
+  if (PageHasFocus(gameObject())) {
+    if (engine::UISystem* ui = engine::UISystem::Current()) _lastFocus = ui->selected();
+    return;
+  }
+  FocusPage(gameObject(), _lastFocus.Get());
 }
 
 void MainScreen::ContinueGame() {

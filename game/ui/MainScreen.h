@@ -3,6 +3,7 @@
 // behind a confirmation dialog. Once a choice that leaves the page is made, every further
 // press is ignored, so one scene load starts however often the buttons are pressed.
 #include "engine/audio/AudioClip.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/effects/CanvasFadeEffect.h"
 #include "game/flow/Identifiers.h"
@@ -35,13 +36,16 @@ class MainScreen : public engine::Component {
   DialogUI* exitDialog() const { return _dialog.Get(); }
 
   void Awake() override;
+  void Update() override;
 
  private:
   engine::Routine _Leave();
   engine::Routine _FadeInAndFocus();
   void _SetInteractable(bool on);
   bool _leaving = false;
+  bool _shown = false;
   engine::Ref<DialogUI> _dialog;
+  engine::Ref<engine::Button> _lastFocus;
 };
 
 }  // namespace game
