@@ -90,6 +90,13 @@ class IHeroArrival {
   virtual engine::RoutineHandle StartUpdatePosition(float x, float y, float rotationY) = 0;
 };
 
+// The hero's gold: the coins that are saved and spent, and that the HUD shows.
+class IHeroWallet {
+ public:
+  virtual ~IHeroWallet() = default;
+  virtual int Gold() const = 0;
+};
+
 // A scene portal as an arrival point.
 class IArrivalPortal {
  public:

@@ -35,7 +35,8 @@ class PlayerController : public engine::Component,
                          public IDamageReporter,
                          public IStoreScreenReporter,
                          public ISceneStateReporter,
-                         public IHeroArrival {
+                         public IHeroArrival,
+                         public IHeroWallet {
   ENGINE_CLASS(PlayerController)
 
  public:
@@ -118,6 +119,7 @@ class PlayerController : public engine::Component,
   int _gold = 0;
 
   int gold() const { return _gold; }
+  int Gold() const override { return _gold; }
   void SetGold(int value);
   int swordNumber() const { return _swordNumber; }
   void SetSwordNumber(int value);
