@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -30,6 +31,9 @@ PlayerController::PortalLookup& Portal() {
   return lookup;
 }
 constexpr float kDeadZone = 0.25f;
+// The fall's two waits; the hero has shrunk and faded into the hole by their end.
+constexpr float kFallSeconds = 1.0f;
+constexpr float kFallSmallest = 0.3f;
 }  // namespace
 
 PlayerController* PlayerController::instance() { return engine::SingletonAccess(Cache(), {.surviveLoads = true}); }
@@ -113,6 +117,7 @@ void PlayerController::OnDestroy() {
 }
 
 void PlayerController::Update() {
+  _ShowFall();
   const GameState state = hero::State();
   if (positionated && !died && state == GameState::InGame) {
     HandleFall();
@@ -275,8 +280,32 @@ engine::Routine PlayerController::_DashClosing(DashPhase phase, double phaseEnds
 void PlayerController::HandleFall() {
   if (!groundChecker || groundChecker->isTouching() || isFalling || isDoingADash || !positionated) return;
   isFalling = true;
+  // The walk stops at the rim: the hero drops where he stepped off instead of gliding on.
+  _SetVelocity({});
   if (_rigidbody2d) _rigidbody2d->SetGravityScale(1);
+  _fallStartedAt = gameObject()->runtime().time.time;
+  _ShowFall();
   FinishFall();
+}
+
+void PlayerController::_ShowFall() {
+  if (!spriteHolder) return;
+  engine::Transform& sprite = spriteHolder->transform();
+  if (!isFalling) {
+    if (!_fallShown) return;
+    _fallShown = false;
+    sprite.SetLocalScale(_spriteScale);
+    spriteHolder->color.a = 1;
+    return;
+  }
+  if (!_fallShown) {
+    _fallShown = true;
+    _spriteScale = sprite.localScale();
+  }
+  const double elapsed = gameObject()->runtime().time.time - _fallStartedAt;
+  const float left = 1.f - std::clamp(static_cast<float>(elapsed) / kFallSeconds, 0.f, 1.f);
+  sprite.SetLocalScale(_spriteScale * (kFallSmallest + (1 - kFallSmallest) * left));
+  spriteHolder->color.a = left;
 }
 
 void PlayerController::FinishFall() { StartRoutine(_Fall()); }
@@ -292,6 +321,7 @@ engine::Routine PlayerController::_Fall() {
 
   // The hit below stops this sequence too; what follows it in this step still runs.
   isFalling = false;
+  _ShowFall();
   _Play(AnimationId::Idle);
   canApplyForceOnDamage = false;
   TakeDamage(1);

@@ -188,6 +188,7 @@ class PlayerController : public engine::Component,
   engine::Routine _Dash();
   engine::Routine _DashClosing(DashPhase phase, double phaseEnds);
   engine::Routine _Fall();
+  void _ShowFall();
   engine::Routine _Attack();
   engine::Routine _UsePowerUp();
   engine::Routine _RecoverFromDamage();
@@ -196,6 +197,10 @@ class PlayerController : public engine::Component,
   engine::Routine _Jump();
 
   bool _registered = false;
+  // The look of a fall in progress: when it began and the sprite's scale before it.
+  double _fallStartedAt = 0;
+  bool _fallShown = false;
+  engine::Vec3 _spriteScale{1, 1, 1};
   DashPhase _dashPhase = DashPhase::None;
   double _dashPhaseEnds = 0;
 };

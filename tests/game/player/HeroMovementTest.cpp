@@ -163,6 +163,36 @@ TEST_F(HeroMovementTest, AFallLastsASecondAndPutsTheHeroBackAtTheLastSafeSpotWit
   EXPECT_TRUE(hero->canApplyForceOnDamage) << "the next hit pushes again";
 }
 
+TEST_F(HeroMovementTest, AHeroWhoRunsIntoAHoleDropsThereAndShrinksAndFadesInsteadOfGlidingToTheFarBank) {
+  Floor({-3, -3}, {1, 3});
+  Floor({2.5f, -3}, {6, 3});  // the far bank, a tile and a half across the hole
+  PlayerController* hero = SpawnHero();
+  rt.StepFixed();
+  const Vec3 scale = hero->spriteHolder->transform().localScale();
+  input->SetAxis("Horizontal", 1);
+  while (!hero->isFalling && rt.time.time < 3) rt.StepFixed();
+  ASSERT_TRUE(hero->isFalling);
+  const float rim = hero->transform().position().x;
+  const double fallStart = rt.time.time;
+  float furthest = rim, alphaMid = 1, scaleMid = 1;
+  while (hero->isFalling && rt.time.time < fallStart + 2) {
+    rt.StepFixed();
+    furthest = std::max(furthest, hero->transform().position().x);
+    if (rt.time.time <= fallStart + 0.5) {
+      alphaMid = hero->spriteHolder->color.a;
+      scaleMid = hero->spriteHolder->transform().localScale().x / scale.x;
+    }
+  }
+  EXPECT_LT(furthest - rim, 0.05f) << "the walk stopped at the rim, though the right key was still held";
+  EXPECT_LT(furthest, 2.5f) << "never over the far bank";
+  EXPECT_NEAR(rt.time.time - fallStart, 1.0, 0.03) << "the fall keeps its second";
+  EXPECT_LT(alphaMid, 0.6f);
+  EXPECT_LT(scaleMid, 0.75f);
+  EXPECT_EQ(hero->health, 3);
+  EXPECT_EQ(hero->spriteHolder->transform().localScale().x, scale.x) << "back to full size at the safe spot";
+  EXPECT_EQ(hero->spriteHolder->color.a, 1);
+}
+
 // A hit late in a dash stops the dash's own sequence; the hero must still fall and dash again.
 TEST_F(HeroMovementTest, AHitThatCutsADashStillClearsTheFallBlockAndGivesTheDashBack) {
   struct Case {
