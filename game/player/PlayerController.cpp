@@ -1,12 +1,15 @@
 #include "game/player/PlayerController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Singleton.h"
 #include "engine/input/Input.h"
@@ -107,6 +110,9 @@ void PlayerController::Awake() {
   // The carried key's HUD icon follows the save from the hero's first frame.
   if (KeyRepository* keys = KeyRepository::instance()) keys->LoadCurrentKey();
   targetPosition = transform().position().xy();
+  // Where the hero starts is safe until he has stood on a safer spot: a fall before that
+  // must not put him back at the world's origin.
+  lastGroundPosition = targetPosition;
   if (swordNumber() > 0 && fireSword) fireSword->SetActive(true);
   _rigidbody2d = GetComponent<engine::Rigidbody2D>();
   originalLayer = gameObject()->layer();
@@ -127,8 +133,7 @@ void PlayerController::Update() {
       HandleAttack();
       HandleLookAt();
       HandleDash();
-      if (preFallChecker2 && preFallChecker2->isTouching() && preFallChecker1 && preFallChecker1->isTouching())
-        lastGroundPosition = transform().position().xy();
+      if (_IsSafeSpot()) lastGroundPosition = transform().position().xy();
     }
   }
   if (state == GameState::InStore) {
@@ -136,6 +141,18 @@ void PlayerController::Update() {
     _Play(AnimationId::Idle);
   }
   if (state == GameState::Loading) _HandleLoadingWalk();
+}
+
+// Floor under both pre-fall probes, and no awake enemy within reach.
+bool PlayerController::_IsSafeSpot() const {
+  if (!preFallChecker2 || !preFallChecker2->isTouching() || !preFallChecker1 || !preFallChecker1->isTouching())
+    return false;
+  std::array<engine::Collider2D*, 32> found{};
+  const int n = engine::Physics2D::OverlapCircleAll(transform().position().xy(), safeSpotEnemyClearance, found,
+                                                    engine::Layers::GetMask({"Enemy"}));
+  for (int i = 0; i < n; ++i)
+    if (found[i] && found[i]->gameObject()->CompareTag(Tags::Enemy)) return false;
+  return true;
 }
 
 void PlayerController::_HandleLoadingWalk() {
@@ -348,6 +365,7 @@ engine::Routine PlayerController::UpdatePosition(engine::Vec2 position, float ro
   _Play(AnimationId::Idle);
   _SetVelocity({});
   targetPosition = position;
+  lastGroundPosition = position;
 
   movementDirectionNonZero.x = rotationY == 180 ? -1.f : 1.f;
 

@@ -67,6 +67,9 @@ class PlayerController : public engine::Component,
   engine::Ref<AnimatorController> animatorController;
   engine::Vec2 targetPosition;
   float moveSpeed = 4;
+  // A spot this close to an awake enemy is not remembered as safe: coming back from a fall
+  // beside the enemy that shoved the hero in would only start it over.
+  float safeSpotEnemyClearance = 3;
   bool isFalling = false;
   bool canMove = true;
   bool attackPressed = false;
@@ -189,6 +192,7 @@ class PlayerController : public engine::Component,
   engine::Routine _DashClosing(DashPhase phase, double phaseEnds);
   engine::Routine _Fall();
   void _ShowFall();
+  bool _IsSafeSpot() const;
   engine::Routine _Attack();
   engine::Routine _UsePowerUp();
   engine::Routine _RecoverFromDamage();

@@ -193,6 +193,46 @@ TEST_F(HeroMovementTest, AHeroWhoRunsIntoAHoleDropsThereAndShrinksAndFadesInstea
   EXPECT_EQ(hero->spriteHolder->color.a, 1);
 }
 
+// The hero walks along y = 0 past an enemy standing 1.5 above his path by the rim, and falls
+// in. Awake, it keeps the safe spot out of its reach; asleep, the spot is the rim's.
+TEST_F(HeroMovementTest, TheSpotAHeroComesBackToAfterAFallIsOutOfAnAwakeEnemysReach) {
+  struct Case {
+    const char* tag;
+    bool keptAway;
+  };
+  for (const Case& c : {Case{"Enemy", true}, Case{"InactiveEnemy", false}}) {
+    SCOPED_TRACE(c.tag);
+    GameObject* floor = Floor({-9, -3}, {1, 3});
+    GameObject* enemy = rt.CreateObject("Enemy");
+    enemy->tag = c.tag;
+    enemy->SetLayer(Layers::NameToLayer("Enemy"));
+    enemy->transform().SetPosition({0, 1.5f, 0});
+    enemy->AddComponent<CircleCollider2D>()->radius = 0.4f;
+    PlayerController* hero = SpawnHero({-7, 0});
+    rt.StepFixed();
+    input->SetAxis("Horizontal", 1);
+    while (!hero->isFalling && rt.time.time < 10) rt.StepFixed();
+    input->SetAxis("Horizontal", 0);
+    ASSERT_TRUE(hero->isFalling);
+    const double fallStart = rt.time.time;
+    Until(fallStart + 1.05);
+    ASSERT_FALSE(hero->isFalling);
+    const Vec2 back = hero->transform().position().xy();
+    const float reach = (back - Vec2{0, 1.5f}).Length();
+    if (c.keptAway) {
+      EXPECT_GE(reach, hero->safeSpotEnemyClearance);
+      // The reach ends at the enemy's collider (radius 0.4); a frame's walk is 0.07.
+      EXPECT_LT(reach, hero->safeSpotEnemyClearance + 0.4f + 0.1f) << "the last spot out of reach, not an older one";
+    } else {
+      EXPECT_GT(back.x, 0.5f) << "a sleeping enemy reaches nobody: back at the rim";
+    }
+    rt.Destroy(hero->gameObject());
+    rt.Destroy(enemy);
+    rt.Destroy(floor);
+    rt.StepFixed();
+  }
+}
+
 // A hit late in a dash stops the dash's own sequence; the hero must still fall and dash again.
 TEST_F(HeroMovementTest, AHitThatCutsADashStillClearsTheFallBlockAndGivesTheDashBack) {
   struct Case {
