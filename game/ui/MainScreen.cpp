@@ -92,29 +92,47 @@ void MainScreen::ShowLeaderboard() {
 void MainScreen::ExitGame() {
   if (!active || _dialog) return;
   ScreenAudio::PlaySfx(clickSfx);
+  engine::Ref<MainScreen> self(this);
+  _Ask("Exit Game", "Do you want to exit?", exitGameButton, [self] {
+    if (!self) return;
+    if (self->newGameButton) self->newGameButton->SetActive(false);
+    self->active = false;
+    engine::Platform::Quit();
+  });
+}
+
+void MainScreen::StartOver() {
+  if (!active || _dialog || _leaving) return;
+  ScreenAudio::PlaySfx(clickSfx);
+  engine::Ref<MainScreen> self(this);
+  // Starting over deletes the saved game, which no one gets back: ask first.
+  _Ask("Start Over", "Start a new game? The saved game will be lost.", restartGameButton, [self] {
+    if (!self) return;
+    if (DialogUI* d = self->_dialog.Get()) d->HideDialog();
+    self->_dialog.Reset();
+    self->InitGame();
+  });
+}
+
+void MainScreen::_Ask(const std::string& title, const std::string& message, engine::Ref<engine::GameObject> focusBack,
+                      std::function<void()> yes) {
   DialogUI* dialog = DialogUI::Builder();
   if (!dialog) return;
   _dialog = dialog;
   _SetInteractable(false);
   engine::Ref<MainScreen> self(this);
-  auto close = [self] {
+  auto close = [self, focusBack] {
     if (!self) return;
     if (DialogUI* d = self->_dialog.Get()) d->HideDialog();
     self->_dialog.Reset();
     if (self->active) {
       self->_SetInteractable(true);
-      FocusPage(self->gameObject(), self->exitGameButton ? self->exitGameButton->GetComponent<engine::Button>() : nullptr);
+      FocusPage(self->gameObject(), focusBack ? focusBack->GetComponent<engine::Button>() : nullptr);
     }
   };
-  dialog->SetMessage("Do you want to exit?")
-      ->SetTitle("Exit Game")
-      ->SetPositiveButton("Yes",
-                          [self] {
-                            if (!self) return;
-                            if (self->newGameButton) self->newGameButton->SetActive(false);
-                            self->active = false;
-                            engine::Platform::Quit();
-                          })
+  dialog->SetMessage(message)
+      ->SetTitle(title)
+      ->SetPositiveButton("Yes", std::move(yes))
       ->SetNegativeButton("No", close)
       ->SetCancelButton(close)
       ->ShowDialog();
@@ -148,6 +166,7 @@ const bool kActions = [] {
   BindAction<MainScreen, &MainScreen::InitGame>("InitGame");
   BindAction<MainScreen, &MainScreen::ShowLeaderboard>("ShowLeaderboard");
   BindAction<MainScreen, &MainScreen::ExitGame>("ExitGame");
+  BindAction<MainScreen, &MainScreen::StartOver>("StartOver");
   return true;
 }();
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(PageInputTest, LeaderboardLeavesOnCancelAndTheTitleUnderItIgnoresKeys) {
   // A focus left on the title from before must not reach it either.
   ButtonAt(title->gameObject(), "Menu/ExitButton")->Select();
   Press("Submit");
-  EXPECT_EQ(title->exitDialog(), nullptr) << "the hidden title answered the keys";
+  EXPECT_EQ(title->openDialog(), nullptr) << "the hidden title answered the keys";
   EXPECT_FALSE(title->leaving());
   EXPECT_TRUE(ranking->gameObject()->activeSelf());
 

@@ -149,12 +149,38 @@ TEST_F(ScreensTest, StartingOverClearsTheSlotAndLoadsTheFirstLevel) {
   EXPECT_EQ(helper->RunningRoutineCount(), 1u);
 }
 
+TEST_F(ScreensTest, StartOverAsksBeforeTheSaveIsDeletedAndNoKeepsIt) {
+  SaveSystem::SaveCurrentScene(SceneId::Level03);
+  auto* page = Make<MainScreen>("UI/Screens/MainScreen");
+  ASSERT_NE(page, nullptr);
+  SceneHelper* helper = SceneHelper::instance();
+  Seconds(1);
+  engine::Button* startOver = page->restartGameButton->GetComponent<engine::Button>();
+  ASSERT_NE(startOver, nullptr);
+  startOver->Click();
+  ASSERT_NE(page->openDialog(), nullptr);
+  EXPECT_EQ(page->openDialog()->titleText->text, "Start Over");
+  EXPECT_EQ(SaveSystem::LoadCurrentScene(), SceneId::Level03) << "nothing is deleted before the answer";
+  Frames(2);
+  Press("Cancel");
+  EXPECT_EQ(page->openDialog(), nullptr);
+  Seconds(0.5f);
+  EXPECT_EQ(SaveSystem::LoadCurrentScene(), SceneId::Level03);
+  EXPECT_EQ(ui->selected(), startOver) << "the focus is back on the button";
+
+  startOver->Click();
+  page->openDialog()->OnPositiveButtonClick();
+  EXPECT_EQ(SaveSystem::LoadCurrentScene(), SceneId::Level01);
+  ASSERT_TRUE(StepUntil([&] { return helper->RunningRoutineCount() > 0; }, 3));
+  EXPECT_EQ(helper->GetSceneToLoad(), SceneId::Level01);
+}
+
 TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
   auto* page = Make<MainScreen>("UI/Screens/MainScreen");
   ASSERT_NE(page, nullptr);
   Seconds(1);
   page->ExitGame();
-  DialogUI* dialog = page->exitDialog();
+  DialogUI* dialog = page->openDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->titleText->text, "Exit Game");
   EXPECT_EQ(dialog->messageText->text, "Do you want to exit?");
@@ -164,7 +190,7 @@ TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
   EXPECT_EQ(ui->selected(), dialog->negativeButton.Get()) << "the safe answer has the focus";
   EXPECT_FALSE(page->newGameButton->GetComponent<engine::Button>()->IsInteractable()) << "the dialog is modal";
   Press("Submit");
-  EXPECT_EQ(page->exitDialog(), nullptr);
+  EXPECT_EQ(page->openDialog(), nullptr);
   EXPECT_TRUE(page->active);
   EXPECT_FALSE(engine::Platform::QuitRequested());
   Seconds(0.5f);
@@ -172,7 +198,7 @@ TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
   EXPECT_TRUE(page->newGameButton->GetComponent<engine::Button>()->IsInteractable());
 
   page->ExitGame();
-  page->exitDialog()->OnPositiveButtonClick();
+  page->openDialog()->OnPositiveButtonClick();
   EXPECT_TRUE(engine::Platform::QuitRequested());
   EXPECT_FALSE(page->active);
   engine::Platform::ClearQuitRequest();
