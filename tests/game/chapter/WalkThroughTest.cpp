@@ -129,7 +129,7 @@ TEST(WalkThroughRoute, Level01CoinsTakenOnTheWayCount) {
 }
 
 // Coins picked up in Level01 are on the HUD when Level02 opens, and again when the game is
-// continued from the title in a new process on the same save.
+// continued from the title in a new process on the same save; so is the sword on the road.
 TEST(WalkThroughRoute, Level01CoinsStayOnTheHudThroughTheDoorAndContinue) {
   TempFolder data;
   std::vector<nlohmann::json> walked =
@@ -143,6 +143,7 @@ TEST(WalkThroughRoute, Level01CoinsStayOnTheHudThroughTheDoorAndContinue) {
   std::snprintf(shown, sizeof shown, "x%04d", coins);
   EXPECT_EQ(inLevel02["ui"]["hud"]["coins"], shown);
   EXPECT_EQ(inLevel02["hero"]["gold"], coins);
+  EXPECT_EQ(inLevel02["ui"]["hud"]["swords"], "x01") << "the sword on Level01's road counts";
 
   std::vector<nlohmann::json> continued =
       Play("MainScreen", std::string(GAME_TEST_FIXTURES) + "/chapter/Title_continue.txt", 600, 600, data.path());
