@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
@@ -17,6 +18,8 @@
 namespace game {
 
 void MainScreen::Awake() {
+  // The title has nothing to steer: the touch joystick and buttons wait for the first level.
+  if (engine::Input* input = engine::Input::Current()) input->SetTouchShown(false);
   ScreenAudio::PlayMusic(music);
   try {
     currentLevel = SaveSystem::LoadCurrentScene();
@@ -31,6 +34,10 @@ void MainScreen::Awake() {
   if (GameManager* gm = GameManager::instance(); gm && versionGameText) versionGameText->text = "v " + gm->GetVerstionGame();
   StartRoutine(_FadeInAndFocus());
   active = true;
+}
+
+void MainScreen::OnDestroy() {
+  if (engine::Input* input = engine::Input::Current()) input->SetTouchShown(true);
 }
 
 engine::Routine MainScreen::_FadeInAndFocus() {

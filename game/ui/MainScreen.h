@@ -43,6 +43,7 @@ class MainScreen : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine _Leave();

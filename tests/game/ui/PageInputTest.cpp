@@ -4,6 +4,7 @@
 #include "UiTestParts.h"
 
 #include "engine/core/Transform.h"
+#include "engine/input/TouchControls.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameManager.h"
 #include "game/ranking/RankingView.h"
@@ -73,6 +74,7 @@ TEST_F(PageInputTest, AttackAndConfirmOnOneFrameInPlayLeaveTheGameInPlay) {
 TEST_F(PageInputTest, LeaderboardLeavesOnCancelAndTheTitleUnderItIgnoresKeys) {
   auto* title = Make<MainScreen>("UI/Screens/MainScreen");
   ASSERT_NE(title, nullptr);
+  EXPECT_FALSE(input->touch().shown) << "the touch joystick and buttons wait for the first level";
   Seconds(1);
   engine::Button* leaderboard = ButtonAt(title->gameObject(), "Menu/LeaderboardButton");
   ASSERT_NE(leaderboard, nullptr);
@@ -99,6 +101,9 @@ TEST_F(PageInputTest, LeaderboardLeavesOnCancelAndTheTitleUnderItIgnoresKeys) {
   Frames(2);
   EXPECT_EQ(ui->selected(), leaderboard) << "the focus is back where the player left it";
   EXPECT_TRUE(PageIsOnTop(title->gameObject()));
+  rt.Destroy(title->gameObject());
+  rt.StepFixed();
+  EXPECT_TRUE(input->touch().shown);
 }
 
 TEST_F(PageInputTest, PauseRowsMoveToTheirNeighbourNotToResume) {
