@@ -13,6 +13,7 @@
 #include "game/ui/DialogUI.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/LevelResults.h"
+#include "game/ui/LoadErrorPage.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/WinGameScreen.h"
@@ -173,6 +174,28 @@ TEST_F(ScreensTest, StartOverAsksBeforeTheSaveIsDeletedAndNoKeepsIt) {
   EXPECT_EQ(SaveSystem::LoadCurrentScene(), SceneId::Level01);
   ASSERT_TRUE(StepUntil([&] { return helper->RunningRoutineCount() > 0; }, 3));
   EXPECT_EQ(helper->GetSceneToLoad(), SceneId::Level01);
+}
+
+// Level07 has no map: the title has faded out by the time the load fails, so a page must say so.
+TEST_F(ScreensTest, ALevelThatFailsToLoadFromTheTitleShowsTheLogLineAndLeadsBackToTheTitle) {
+  SaveSystem::SaveCurrentScene(SceneId::Level07);
+  auto* page = Make<MainScreen>("UI/Screens/MainScreen");
+  ASSERT_NE(page, nullptr);
+  SceneHelper* helper = SceneHelper::instance();
+  Seconds(1);
+  page->ContinueGame();
+  DialogUI* error = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (error = rt.FindObjectOfType<DialogUI>()) != nullptr; }, 5));
+  EXPECT_EQ(error->titleText->text, LoadErrorPage::kTitle);
+  EXPECT_NE(error->messageText->text.find("scene 'Level07' could not be loaded"), std::string::npos)
+      << error->messageText->text;
+  EXPECT_TRUE(log.Contains(error->messageText->text)) << "the page shows the log's own line";
+  EXPECT_EQ(error->positiveButtonText->text, LoadErrorPage::kBack);
+  Seconds(0.5f);
+  EXPECT_EQ(ui->selected(), error->positiveButton.Get());
+  Press("Submit");
+  ASSERT_TRUE(StepUntil([&] { return helper->GetSceneToLoad() == SceneId::MainScreen; }, 2));
+  EXPECT_EQ(helper->RunningRoutineCount(), 1u);
 }
 
 TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
