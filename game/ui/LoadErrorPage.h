@@ -8,12 +8,17 @@
 
 namespace game {
 
+class DialogUI;
+
 class LoadErrorPage : public ILoadErrorPage {
  public:
   static constexpr const char* kTitle = "The level cannot be loaded";
   static constexpr const char* kBack = "Back to Title";
   // Nothing when the content has no dialog template.
   void ShowLoadError(const std::string& line) override;
+
+ private:
+  static void _MakeRoomForTheLine(DialogUI& dialog);
 };
 
 }  // namespace game
