@@ -99,7 +99,12 @@ engine::Routine SceneHelper::_LoadSequence(SceneId target) {
   ReportSceneLoaded();
   if (auto* hud = ServiceLink<IHudTexts>::Get()) hud->UpdateMainCamera();
 
-  if (!ServiceLink<IHeroArrival>::Get()) co_return;
+  if (!ServiceLink<IHeroArrival>::Get()) {
+    // Nobody to place (the title reached before any level): the scene is ready as it is,
+    // and the loading page must not stay over it.
+    co_await HideLoadingScreen();
+    co_return;
+  }
 
   _portals.clear();
   for (IArrivalPortal* p : rt.FindObjectsOfType<IArrivalPortal>()) _portals.push_back(RefTo(p));

@@ -196,6 +196,10 @@ TEST_F(ScreensTest, ALevelThatFailsToLoadFromTheTitleShowsTheLogLineAndLeadsBack
   Press("Submit");
   ASSERT_TRUE(StepUntil([&] { return helper->GetSceneToLoad() == SceneId::MainScreen; }, 2));
   EXPECT_EQ(helper->RunningRoutineCount(), 1u);
+  ASSERT_TRUE(StepUntil([&] { return helper->RunningRoutineCount() == 0; }, 5));
+  EXPECT_EQ(SceneHelper::GetCurrentSceneId(), SceneId::MainScreen);
+  EXPECT_TRUE(StepUntil([&] { return rt.FindObjectsOfType<LoadingScreen>().empty(); }, 3))
+      << "with no hero to place, the loading page still goes";
 }
 
 TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
