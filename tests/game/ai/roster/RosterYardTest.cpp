@@ -36,6 +36,8 @@ struct RosterYard : ::testing::Test, test_support::GameTestWorld {
 
 TEST_F(RosterYard, EveryKindShowsItsOwnStatesWithinTwentySeconds) {
   Load();
+  // Every reference of the eight templates and of the yard's properties resolves.
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
   // The state each kind is known by, and one more of its own.
   const std::map<std::string, std::vector<std::string>> signature = {
       {"Bat", {"EnemyFlyParabolicLungeState", "EnemyChasePlayerFlyingState"}},
