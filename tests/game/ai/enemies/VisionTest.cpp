@@ -83,6 +83,31 @@ TEST_F(Vision, AFullCircleSeesAnyColliderInRangeWhateverTheFacingAndTheEyeNeedsN
   EXPECT_TRUE(std::isfinite(cone->dot));
 }
 
+TEST_F(Vision, TheDebugOverlayGetsTheConeAndTheBandEnds) {
+  MakeWorld({3, 0});
+  GameObject* bands = rt.CreateObject("Bands");
+  auto* collection = bands->AddComponent<EnemyFieldVisionTriggerCollection>();
+  collection->AddFieldVisionTrigger()->triggerRange = 2;
+  EnemyFieldVisionController* cone = Cone(5, 20, 0);
+  cone->triggerCollection = collection;
+  auto count = [&] {
+    int lines = 0, rings = 0;
+    // The cone in light blue or red, the band ends as small rings; colliders and queries aside.
+    for (const DebugPrimitive& p : physics->DebugPrimitives()) {
+      const bool coneColour = p.color == Color{0.3f, 0.8f, 1, 1} || p.color == Color{1, 0.2f, 0.2f, 1};
+      if (p.kind == DebugPrimitive::Kind::Line && coneColour) ++lines;
+      if (p.kind == DebugPrimitive::Kind::Circle && p.radius == 0.12f) ++rings;
+    }
+    return std::pair{lines, rings};
+  };
+  Frames(1);
+  EXPECT_EQ(count(), (std::pair{0, 0})) << "nothing drawn while the overlay is off";
+  physics->debugDraw = true;
+  Frames(1);
+  // Two edges and an eight-segment arc, and one ring at the end of the band.
+  EXPECT_EQ(count(), (std::pair{10, 1}));
+}
+
 TEST_F(Vision, BandsFollowEachOtherAlongTheLineAndComeAndGoWithTheirCollection) {
   MakeWorld({4, 0});
   GameObject* bands = rt.CreateObject("Bands");

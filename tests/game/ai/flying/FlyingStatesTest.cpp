@@ -71,7 +71,15 @@ TEST_F(Flying, AChaserWithinReachIsRefusedAndOneWithOnlyOutsideStartsStartsItsel
   far->AddComponent<EnemyIdleState>()->initialState = true;
   auto* sleeper = Enemy(far, [](EnemyController& e) { e.enemyAwakeMode = EnemyAwakeMode::AwakeByVision; });
 
+  // The same probe on a chaser that the ordinary selection may start: its trigger never fires.
+  GameObject* plain = Body("Plain", {-4, 0}, false);
+  auto* plainChase = plain->AddComponent<ChasePlayerFlyingState>();
+  plainChase->enemyVision = Probe(plain, "Vision", {0, 0}, "Player", 8);
+  plain->AddComponent<EnemyIdleState>()->initialState = true;
+  Enemy(plain, [](EnemyController& e) { e.enemyAwakeMode = EnemyAwakeMode::AwakeByVision; });
+
   Seconds(1);
+  EXPECT_FALSE(plainChase->WasExecuted());
   EXPECT_FALSE(nearChase->WasExecuted());
   EXPECT_GT(nearChase->GetTryExecutionTimes(), 0);
   EXPECT_FALSE(trigger->WasExecuted()) << "the hero is 4 units away, out of its 2-unit sight";
