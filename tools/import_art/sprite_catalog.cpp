@@ -91,7 +91,8 @@ std::vector<SheetSpec> SpriteCatalog() {
     sheets.push_back({"knight",
                       {_Clip("Idle", "People/Knight/Silver", FrameRange("C5-W3-", 1, 1), 1, true),
                        _Clip("Walk", "People/Knight/Silver", FrameRange("C5-W3-", 1, 10), 10, true),
-                       _Clip("Attack", "People/Knight/Silver/Attack", FrameRange("C05A6-", 1, 6), 12, false)}});
+                       _Clip("Attack", "People/Knight/Silver/Attack", FrameRange("C05A6-", 1, 6), 12, false),
+                       _Clip("Block", "People/Knight/Silver/Attack", FrameRange("C05A6-", 1, 1), 1, true)}});
 
     sheets.push_back({"fairy",
                       {_Clip("Idle", "People/Fairy", FrameRange("C2-W3-", 1, 10), 10, true),
