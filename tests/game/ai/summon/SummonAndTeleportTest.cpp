@@ -267,6 +267,20 @@ TEST_F(Summon, ATeleporterWithoutABodyToHideStillMovesAndOneWithAnExitTimeLeaves
   }
 }
 
+TEST_F(Summon, WithNoHeroOrWayPointsToJumpToATeleporterStaysWhereItIs) {
+  MakeWorld({0, 0});
+  Teleporter t = MakeTeleporter(*this, {-5, 1}, true);
+  rt.DestroyImmediate(hero->gameObject());
+  for (bool nextToPlayer : {true, false}) {
+    t.teleport->teleportNextToPlayer = nextToPlayer;
+    t.teleport->canFly = true;
+    t.teleport->teleportOffset = {2, 2};
+    t.teleport->teleportPosition = {9, 9};
+    t.teleport->ChooseDestination();
+    EXPECT_EQ(t.teleport->teleportPosition, Vec2(-5, 1)) << nextToPlayer;
+  }
+}
+
 TEST_F(Summon, ADormantEnemyShrugsOffHitsUntilItWakesAndAShieldOnlyWhileItIsUp) {
   MakeWorld({0, 0});
   // The turret wakes when the hero comes within 2 units.
