@@ -55,6 +55,11 @@ class PhysicsSystem final : public System {
   bool debugDraw = false;
   std::vector<DebugPrimitive> DebugPrimitives() const;
   void DebugPrimitives(std::vector<DebugPrimitive>& out) const;
+  // Adds a shape to this frame's overlay, when debugDraw is on, for components that draw
+  // what they look at (a view cone) beside the queries.
+  void DrawDebug(const DebugPrimitive& p) {
+    if (debugDraw) _RememberQuery(p);
+  }
 
   // --- queries (see Physics2D) ---
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask);

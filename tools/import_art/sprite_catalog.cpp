@@ -97,6 +97,15 @@ std::vector<SheetSpec> SpriteCatalog() {
                       {_Clip("Red", "Bonuses/bottles", FrameRange("BOTL-R", 1, 14), 10, true),
                        _Clip("Purple", "Bonuses/bottles", FrameRange("BOTL-P", 1, 14), 10, true),
                        _Clip("Blue", "Bonuses/bottles", FrameRange("BOTL-B", 1, 14), 10, true)}});
+    sheets.push_back({"knight",
+                      {_Clip("Idle", "People/Knight/Silver", FrameRange("C5-W3-", 1, 1), 1, true),
+                       _Clip("Walk", "People/Knight/Silver", FrameRange("C5-W3-", 1, 10), 10, true),
+                       _Clip("Attack", "People/Knight/Silver/Attack", FrameRange("C05A6-", 1, 6), 12, false),
+                       _Clip("Block", "People/Knight/Silver/Attack", FrameRange("C05A6-", 1, 1), 1, true)}});
+
+    sheets.push_back({"fairy",
+                      {_Clip("Idle", "People/Fairy", FrameRange("C2-W3-", 1, 10), 10, true),
+                       _Clip("Fly", "People/Fairy", FrameRange("C2-W3-", 1, 10), 14, true)}});
 
     sheets.push_back({"princess",
                       {_Clip("Idle", "People/Maiden/Red", FrameRange("C4-W3-", 1, 1), 1, true),

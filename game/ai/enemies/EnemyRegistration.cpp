@@ -48,6 +48,8 @@ ENGINE_REGISTER_COMPONENT(EnemyState, "EnemyState",
                           r.Field("canBeExecutedOnce", &EnemyState::canBeExecutedOnce);)
 
 ENGINE_REGISTER_COMPONENT(game::AI::States::EnemyHurtState, "AI.States.EnemyHurtState", r.Base<EnemyState>();)
+ENGINE_REGISTER_COMPONENT(game::AI::States::EnemyHurtStateOne, "AI.States.EnemyHurtStateOne",
+                          r.Base<game::AI::States::EnemyHurtState>();)
 
 namespace {
 const bool kEnemiesDump = [] {
