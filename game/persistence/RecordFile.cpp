@@ -9,9 +9,9 @@
 #include <charconv>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string_view>
-#include <filesystem>
 #include <utility>
 
 #include "game/persistence/CipherStream.h"
