@@ -129,7 +129,7 @@ void RankingApiClient::_Deliver(const std::string& fn, const HttpResponse& outco
   if (!outcome.ok) return fail(outcome.error);
 
   response = ApiResponse(0, "ok");
-  Log::Info("function:", fn, " res ", ranking::EscapeForLog(outcome.body));
+  Log::Info("function:", fn, " res ", outcome.body);
   jsonResponse = outcome.body;
   std::string error;
   if (fn == "getTop10") {
