@@ -193,6 +193,10 @@ std::string FileName(const std::string& path) {
 std::string ReadFile(const Ctx& ctx, const std::string& label, const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) ctx.Fail(label + "cannot read " + Quote(path) + ": is a directory");
+  // Opening a FIFO or a device would block the load, or never end.
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+    ctx.Fail(label + "cannot read " + Quote(path) + ": not a regular file");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) ctx.Fail(label + "cannot read " + Quote(path) + ": " + std::strerror(errno));
   std::ostringstream s;

@@ -86,16 +86,21 @@ bool Settings::Load(const std::string& path) {
     if (!Save(&err)) Log::Warning("Settings: ", err);
     return false;
   }
-  std::ifstream in(path);
+  // A FIFO or a device in place of the file would block the start (or never end).
+  const bool regular = fs::is_regular_file(path, ec);
+  std::ifstream in;
+  if (regular) in.open(path);
   std::stringstream text;
-  text << in.rdbuf();
+  if (regular) text << in.rdbuf();
   bool tooDeep = false;
   Json j = _ParseBounded(text.str(), tooDeep);
-  if (!in || tooDeep || j.is_discarded() || !j.is_object()) {
+  if (!regular || !in || tooDeep || j.is_discarded() || !j.is_object()) {
     const std::string bad = _FreeBadName(path);
     fs::rename(path, bad, ec);
     Log::Error("Settings: ", path, " is not a valid settings file",
-               tooDeep ? " (nests deeper than " + std::to_string(kMaxDepth) + " levels)" : std::string(),
+               !regular  ? std::string(" (not a regular file)")
+               : tooDeep ? " (nests deeper than " + std::to_string(kMaxDepth) + " levels)"
+                         : std::string(),
                "; using the defaults (kept as ", bad, ")");
     return false;
   }

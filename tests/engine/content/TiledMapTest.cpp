@@ -2,6 +2,7 @@
 #include "BuildPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -426,6 +427,11 @@ TEST(TiledMap, ReportsFileProblemsByFileName) {
 
   EXPECT_FALSE(LoadMap(dir.root.string(), &error));
   EXPECT_NE(error.message.find("is a directory"), std::string::npos) << error.message;
+
+  fs::create_directories(dir.root / "scenes");
+  ASSERT_EQ(::mkfifo((dir.root / "scenes/Pipe.tmj").c_str(), 0600), 0);
+  EXPECT_FALSE(LoadMap((dir.root / "scenes/Pipe.tmj").string(), &error));
+  EXPECT_EQ(error.message, "Pipe.tmj: cannot read '" + (dir.root / "scenes/Pipe.tmj").string() + "': not a regular file");
 
   dir.Write("scenes/Level02.tmj", "{\"properties\": [{\"name\": \"p\", \"type\": \"class\", \"value\": {\"v\": " +
                                       std::string(1000000, '[') + std::string(1000000, ']') + "}}]}");

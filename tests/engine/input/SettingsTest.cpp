@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -91,6 +92,17 @@ TEST_F(SettingsTest, DeeplyNestedFileFallsBackToTheDefaultsInOneLine) {
   std::string error;
   EXPECT_FALSE(s.ApplyOverride("ranking.x=" + std::string(100000, '[') + std::string(100000, ']'), &error));
   EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+}
+
+TEST_F(SettingsTest, AFifoInPlaceOfTheFileIsNotOpened) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  LogCapture log;
+  Settings s;
+  EXPECT_FALSE(s.Load(path));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(s.GetString("language", ""), "en");
 }
 
 TEST_F(SettingsTest, MissingKeysTakeDefaultsAndWrongTypesTheFallback) {
