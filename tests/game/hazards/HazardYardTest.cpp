@@ -1,5 +1,6 @@
-// The hazard yard from its map: the hero and a goblin each stand on a spike plate, and the
-// first showing kills both; the movers round them move.
+// The hazard yard from its map: the hero and a goblin each stand on a spike plate that starts
+// its cycle after 3 s (when the arrival is over), and its first showing kills both; the movers
+// round them move.
 #include <gtest/gtest.h>
 
 #include "game/ai/enemies/EnemyBehaviour.h"
@@ -33,11 +34,11 @@ TEST_F(HazardYardTest, TheFirstShowingKillsTheHeroAndTheGoblinOnTheirPlatesAndTh
   const Vec3 orbitStart = orbiter->position();
   const int kills = gm->totalKilledEnemies;
 
-  Until(0.9);
+  Until(2.9);
   EXPECT_FALSE(hero->died);
   EXPECT_FALSE(goblin->enemyIsDead);
   EXPECT_NE(orbiter->position(), orbitStart);
-  Until(1.4);
+  Until(3.4);
   EXPECT_TRUE(hero->died);
   EXPECT_EQ(gm->gameState, GameState::GameOver);
   EXPECT_TRUE(goblin->enemyIsDead);
