@@ -406,6 +406,28 @@ void PhysicsSystem::_Attach(Collider2D* c) {
   }
   if (oldOwner && oldOwner != owner) _ApplyMass(oldOwner);
   if (owner) _ApplyMass(owner);
+  _WakeOverlapping(c);
+}
+
+namespace {
+struct WakeQuery final : b2QueryCallback {
+  b2Body* self;
+  bool ReportFixture(b2Fixture* other) override {
+    b2Body* b = other->GetBody();
+    if (b != self && b->GetType() != b2_staticBody) b->SetAwake(true);
+    return true;
+  }
+};
+}  // namespace
+
+// Box2D updates no contact between a static body and a sleeping one, so a collider made (or
+// switched back on) under a resting body would never report it: wake what lies under it.
+void PhysicsSystem::_WakeOverlapping(Collider2D* c) {
+  for (b2Fixture* f : c->_fixtures) {
+    WakeQuery q;
+    q.self = f->GetBody();
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) _world->QueryAABB(&q, f->GetAABB(i));
+  }
 }
 
 // ------------------------------------------------------------------------------ contacts

@@ -104,6 +104,7 @@ class PhysicsSystem final : public System {
 
   Rigidbody2D* _FindOwner(Collider2D* c) const;
   void _Attach(Collider2D* c);
+  void _WakeOverlapping(Collider2D* c);
   void _DestroyFixtures(Collider2D* c);
   void _SyncBeforeStep();
   void _SyncAfterStep();

@@ -33,6 +33,7 @@ class SwordController;
 
 class PlayerController : public engine::Component,
                          public IDamageReporter,
+                         public IDamage,
                          public IStoreScreenReporter,
                          public ISceneStateReporter,
                          public IHeroArrival,
@@ -153,7 +154,8 @@ class PlayerController : public engine::Component,
   void TakeDamage(int damagePoints) override;
   void TakeDamage(int damagePoints, engine::Vec2 damagePoint) override;
   void Die() override;
-  void ForceDie();
+  // Instant death (spikes, the deadly block), except while attacking.
+  void ForceDie() override;
   void GameOver();
   void RecoverFromDamage();
   void RestartGameObject() override;

@@ -148,6 +148,9 @@ std::vector<SheetSpec> SpriteCatalog() {
                                 _Clip("Left", "Effects/Spurt", FrameRange("SPRTL-", 1, 4), 10, false),
                                 _Clip("Right", "Effects/Spurt", FrameRange("SPRTR-", 1, 4), 10, false)}});
     sheets.push_back({"hit_spark", {_Clip("Idle", "Effects/Sparks", FrameRange("SPARK-", 1, 10), 30, false, C)}});
+    sheets.push_back({"magic_circle", {_Clip("Idle", "Effects/Magic", FrameRange("MAGC1-", 1, 14), 14, false, C),
+                                       _Clip("Warn", "Effects/Magic", FrameRange("MAGC1-", 1, 5), 10, true, C)}});
+    sheets.push_back({"book", {_Clip("Idle", "Items/Paper", FrameRange("PAPER-", 6, 6), 1, true, C)}});
     sheets.push_back({"fire", {_Clip("Idle", "Effects/fire", FrameRange("FIRE1-", 1, 6), 12, true)}});
     sheets.push_back({"shadow", {_Clip("Idle", "Effects/Shadows", FrameRange("SHADW-", 2, 2), 1, true, C),
                                  _Clip("Large", "Effects/Shadows", FrameRange("SHADW-", 1, 1), 1, true, C),

@@ -205,6 +205,43 @@ std::vector<float> Win() {
     return _Done(out, 0.75f);
 }
 
+// Spikes snapping out of the floor: a metal scrape rising to a bright clank.
+std::vector<float> Spikes() {
+    std::vector<float> out;
+    MixAt(out, Render(_Hiss(0.08, 1500, 7000, 0.5, 0.07, 31)), 0.0);
+    for (const double hz : {1800.0, 2650.0, 4100.0}) MixAt(out, Render(_Note(Wave::Sine, hz, 0.18, 0.25, 0.16, 4)), 0.05);
+    return _Done(out, 0.6f);
+}
+
+// A wet slap: blood hitting the ground.
+std::vector<float> Splat() {
+    std::vector<float> out;
+    MixAt(out, Render(_Hiss(0.1, 1200, 200, 0.8, 0.07, 41)), 0.0);
+    MixAt(out, Render(_Sweep(Wave::Sine, 240, 80, 0.08, 0.6, 0.06)), 0.0);
+    return _Done(out, 0.5f);
+}
+
+// A shimmering rise: a spell is cast.
+std::vector<float> Spell() {
+    std::vector<float> out;
+    Tone shimmer = _Sweep(Wave::Triangle, 330, 990, 0.45, 0.4, 0.45);
+    shimmer.vibratoHz = 14;
+    shimmer.vibratoDepth = 0.04;
+    MixAt(out, Render(shimmer), 0.0);
+    NoiseBurst air = _Hiss(0.45, 800, 5000, 0.35, 0.4, 51);
+    air.swell = true;
+    MixAt(out, Render(air), 0.0);
+    return _Done(out, 0.6f);
+}
+
+// A crackling roar: fire or lightning strikes.
+std::vector<float> Zap() {
+    std::vector<float> out;
+    MixAt(out, Render(_Hiss(0.35, 6000, 900, 0.7, 0.3, 61)), 0.0);
+    MixAt(out, Render(_Sweep(Wave::Saw, 160, 60, 0.3, 0.35, 0.25)), 0.0);
+    return _Done(out, 0.65f);
+}
+
 // A companion's breath of fire: a roaring band of noise over a low growl.
 std::vector<float> DragonFire() {
     std::vector<float> out;
@@ -304,7 +341,8 @@ const std::vector<SoundRecipe>& SoundRecipes() {
         {"enemy_die", EnemyDie}, {"step", Step},      {"key", Key},             {"fall", Fall},
         {"gameover", GameOver}, {"win", Win},        {"dragon_fire", DragonFire}, {"powerup", PowerUp},
         {"buy", Buy},           {"error", Error},     {"screech", Screech},     {"clank", Clank},
-        {"warp", Warp},         {"summon", Summon},   {"hop", Hop},
+        {"warp", Warp},         {"summon", Summon},   {"hop", Hop},             {"spikes", Spikes},
+        {"splat", Splat},       {"spell", Spell},     {"zap", Zap},
     };
     return recipes;
 }

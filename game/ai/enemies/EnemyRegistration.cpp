@@ -16,6 +16,7 @@ ENGINE_REGISTER_COMPONENT(EnemyBehaviour, "EnemyBehaviour",
                           r.Field("dieClip", &EnemyBehaviour::dieClip);
                           r.Field("activationVision", &EnemyBehaviour::activationVision);
                           r.Field("damageDelivers", &EnemyBehaviour::damageDelivers);
+                          r.Field("waveMovementGameObjects", &EnemyBehaviour::waveMovementGameObjects);
                           r.Field("shadowObject", &EnemyBehaviour::shadowObject);
                           r.Field("spriteHolder", &EnemyBehaviour::spriteHolder);
                           r.Field("animatorController", &EnemyBehaviour::animatorController);
