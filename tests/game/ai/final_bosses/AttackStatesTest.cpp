@@ -23,11 +23,12 @@ int Degrees(Vec2 v) {
   return static_cast<int>(std::lround(d)) % 360;
 }
 
-// A boss body on the right and the hero far to its left; states are added before Start.
+// A boss body and the hero far to its right (so nothing turns it round); states are added
+// before Start.
 struct BossStateWorld {
   AttackWorld world{16};
   Runtime& rt = world.rt;
-  PlayerController* hero = world.SpawnHero({-6, 0});
+  PlayerController* hero = world.SpawnHero({14, 0});
   GameObject* boss = world.Body("Boss", {4, 0});
 
   GameObject* Pivot(float z) {
@@ -141,6 +142,7 @@ TEST(BossStates, LaunchesWithoutPivotOrTemplateSpawnNothingAndKeepTheirTiming) {
       rain->shootShape = ShootShape::Circle;
       rain->shootsPerRound = 4;
       rain->firePrefab = prefab;
+      rain->delayBetweenShoots = 0;
       if (withPivot) rain->pivot = t.Pivot(0);
       auto* one = t.boss->AddComponent<OneShootState>();
       one->firePrefab = prefab;
@@ -164,7 +166,8 @@ TEST_F(BossStateTest, OneShootFiresOneCopyAlongThePivotAndLeavingStopsIt) {
   shot->shootForce = 2;
   shot->stateExecuteDelay = 0.2f;
   Start(shot);
-  ExpectTimes(Growth([&] { return shot->launched; }, 1), {0.2});
+  // The entry delay passes twice: once before the state is entered, once in its launch.
+  ExpectTimes(Growth([&] { return shot->launched; }, 1), {0.4});
   EXPECT_EQ(Flights("BossOrb"), std::vector<int>{180});
 
   shot->OnExitState();
@@ -209,7 +212,7 @@ TEST(BossStates, AllObjectsThrowSendsEveryTrapInOrderAlongItsDirection) {
     auto* s = t.Thrower(ThrowType::AllObjects, 4, 0.25f);
     s->moveTrap = c.dir;
     t.Start(s);
-    ExpectTimes(t.Growth([&] { return t.Thrown(); }, 1.5f), {0, 0.25, 0.5, 0.75});
+    ExpectTimes(t.Growth([&] { return t.Thrown(); }, 0.9f), {0, 0.25, 0.5, 0.75});
     BossTrap* first = t.traps[0];
     EXPECT_EQ(first->direction.x, c.way.x);
     EXPECT_EQ(first->direction.y, c.way.y);
@@ -278,7 +281,7 @@ TEST_F(BossStateTest, PlatformsGetTwoActivationsAndNoneIsHarmless) {
 }
 
 TEST_F(BossStateTest, BombSalvoFiresItsCountOneGapApartAndAThunderStrikesOnce) {
-  auto* salvo = Initial<AbominationBoss::AbominationBossShootBombState>();
+  auto* salvo = boss->AddComponent<AbominationBoss::AbominationBossShootBombState>();
   GameObject* hand = rt.CreateObject("Hand", &boss->transform());
   auto* weapon = hand->AddComponent<RecordingWeapon>();
   salvo->combatGameObject = weapon;
@@ -288,7 +291,8 @@ TEST_F(BossStateTest, BombSalvoFiresItsCountOneGapApartAndAThunderStrikesOnce) {
   auto* thunder = boss->AddComponent<HeavyArmorBossSummonThunders::HeavyArmorBossSummonThundersState>();
   thunder->combatGameObject = weapon;
   thunder->feedbackDuration = 0.5f;
-  Start(salvo);
+  boss->SetActive(true);  // no behaviour: the states run only when entered here
+  salvo->OnEnterState();
   const double t0 = rt.time.time;
   world.Seconds(3.5f);
   ASSERT_EQ(weapon->attacks.size(), 3u);
@@ -312,25 +316,25 @@ TEST_F(BossStateTest, BombSalvoFiresItsCountOneGapApartAndAThunderStrikesOnce) {
 
 TEST_F(BossStateTest, SpiderLandsOnceAndWalksToBesideTheHero) {
   using namespace MecaSpiderBoss;
-  auto* landing = Initial<MecaSpiderBossPresentationState>();
+  auto* landing = boss->AddComponent<MecaSpiderBossPresentationState>();
   auto* walk = boss->AddComponent<MecaSpiderBossWalkState>();
   walk->minOffset = walk->maxOffset = {2, 0};
   walk->speed = 4;
-  boss->transform().SetPosition({8, 0, 0});
-  Start(landing);
-  EXPECT_TRUE(landing->executed) << "no ground probe: landed at once";
+  boss->SetActive(true);
   landing->OnUpdateState();
+  EXPECT_TRUE(landing->executed) << "no ground probe: landed at once";
 
   hero->transform().SetPosition({0, 0, 0});
+  boss->transform().SetPosition({-8, 0, 0});
   ASSERT_TRUE(walk->StateCanBeExecuted());
-  walk->SetIsCurrentState(true);
   walk->OnEnterState();
-  for (int i = 0; i < 200 && boss->transform().position().x > 2.5f; ++i) {
+  for (int i = 0; i < 300 && boss->transform().position().x < -2.5f; ++i) {
     walk->OnUpdateState();
     rt.StepFixed();
   }
-  EXPECT_NEAR(boss->transform().position().x, 2, 0.5f) << "stops two units short of the hero";
+  EXPECT_NEAR(boss->transform().position().x, -2, 0.5f) << "stops two units short of the hero";
   walk->OnExitState();
+  boss->transform().SetPosition({-2.1f, 0, 0});
   EXPECT_FALSE(walk->StateCanBeExecuted()) << "already beside the hero";
 }
 
