@@ -192,6 +192,11 @@ struct TrapWorld : BossStateWorld {
     }
     return s;
   }
+  // Enters the throw once, with no behaviour to run it again when it ends.
+  void ThrowOnce(ThrowObjectsState* s) {
+    boss->SetActive(true);
+    s->OnEnterState();
+  }
   int Thrown() const {
     int n = 0;
     for (BossTrap* t : traps) n += t->throws;
@@ -224,7 +229,8 @@ TEST_F(Traps, ATrapFliesAtItsSpeedAndComesBackToRest) {
   s->moveTrap = MoveTrapDirection::Down;
   BossTrap* trap = traps[0];
   trap->maxTravel = 100;
-  Start(s);
+  ThrowOnce(s);
+  world.Frames(1);
   ASSERT_TRUE(trap->ableToMove);
   world.Seconds(1);
   EXPECT_NEAR(trap->transform().position().y, 5 - 4, 0.1f);
@@ -239,7 +245,7 @@ TEST_F(Traps, ATrapFliesAtItsSpeedAndComesBackToRest) {
 
 TEST_F(Traps, RandomThrowSendsEveryOtherTrapAndTightensEachTime) {
   auto* s = Thrower(ThrowType::Random, 6, 0.6f);
-  Start(s);
+  ThrowOnce(s);
   world.Seconds(4);
   EXPECT_EQ(Thrown(), 3);
   for (size_t i = 0; i < traps.size(); ++i)
@@ -260,7 +266,7 @@ TEST_F(Traps, MissingTrapsAreSkipped) {
   s->spikes.insert(s->spikes.begin() + 1, Ref<BossTrap>());
   rt.Destroy(traps[1]->gameObject());
   traps.pop_back();
-  Start(s);
+  ThrowOnce(s);
   world.Seconds(1);
   EXPECT_EQ(traps[0]->throws, 1);
 }
