@@ -20,15 +20,21 @@ struct Fight {
   const char* map;
   const char* boss;
   const char* finalBossId;
+  const char* shot;  // a projectile that one of its attacks fires
+  bool hazards;      // traps or blocks that its attacks set moving
 };
 
 TEST(BossFights, EachBossGoesThroughThreeAttacksAndFiresThem) {
-  for (const Fight& f : {Fight{"Level51", "MecaSpiderBoss", "MecaSpiderBoss"},
-                         Fight{"Level52", "PainlessRinho", "PainlessRinho"}, Fight{"Level53", "HeavyArmor", "HeavyArmor"},
-                         Fight{"Level54", "SoulEater", "SoulEater"}, Fight{"Level55", "BlindPunisher", "BlindPunisher"},
-                         Fight{"Level56", "MemoryBreaker", "MemoryBreaker"},
-                         Fight{"Level57", "SoulExecutor", "SoulExecutor"}, Fight{"Level58", "TwistedPride", "TwistedPride"},
-                         Fight{"Level59", "GoldenKnight", "GoldenKnight"}, Fight{"Level60", "NightShadow", "NightShadow"}}) {
+  for (const Fight& f : {Fight{"Level51", "MecaSpiderBoss", "MecaSpiderBoss", "BossEmber", false},
+                         Fight{"Level52", "PainlessRinho", "PainlessRinho", "BossEmber", false},
+                         Fight{"Level53", "HeavyArmor", "HeavyArmor", "ExplosiveProjectile", false},
+                         Fight{"Level54", "SoulEater", "SoulEater", "ExplosiveProjectile", false},
+                         Fight{"Level55", "BlindPunisher", "BlindPunisher", "FireChaser", true},
+                         Fight{"Level56", "MemoryBreaker", "MemoryBreaker", "BossOrb", true},
+                         Fight{"Level57", "SoulExecutor", "SoulExecutor", "BossOrb", true},
+                         Fight{"Level58", "TwistedPride", "TwistedPride", "FireWave", false},
+                         Fight{"Level59", "GoldenKnight", "GoldenKnight", "BossOrb", false},
+                         Fight{"Level60", "NightShadow", "NightShadow", "BossOrb", false}}) {
     SCOPED_TRACE(f.map);
     attacks_test::AttackWorld world(5);
     Runtime& rt = world.rt;
@@ -43,13 +49,13 @@ TEST(BossFights, EachBossGoesThroughThreeAttacksAndFiresThem) {
     ASSERT_TRUE(world.StepUntil([&] { return boss->Phase() == FinalBossPhase::Fighting; }, 8));
 
     std::set<std::string> states;
-    std::set<uint64_t> shots;  // projectiles seen in flight
+    std::set<std::string> shots;  // names of the projectiles seen in flight
     int hazardFrames = 0;      // frames with a trap or block moving
     const double end = rt.time.time + 20;
     while (rt.time.time < end) {
       rt.StepFixed();
       if (boss->currentState) states.insert(boss->currentState->ClassName());
-      for (auto* p : rt.FindObjectsOfType<CombatSystem2D::ProjectileGameObject>()) shots.insert(p->gameObject()->id());
+      for (auto* p : rt.FindObjectsOfType<CombatSystem2D::ProjectileGameObject>()) shots.insert(p->gameObject()->name);
       bool moving = false;
       for (auto* t : rt.FindObjectsOfType<AI::FinalBosses::BossTrap>()) moving |= t->ableToMove;
       for (auto* p : rt.FindObjectsOfType<FollowWayPoints>()) moving |= p->active;
@@ -58,7 +64,8 @@ TEST(BossFights, EachBossGoesThroughThreeAttacksAndFiresThem) {
     std::string seen;
     for (const std::string& s : states) seen += s + " ";
     EXPECT_GE(states.size(), 3u) << seen;
-    EXPECT_GE(shots.size() + static_cast<size_t>(hazardFrames > 0), 1u) << "nothing fired: " << seen;
+    EXPECT_TRUE(shots.count(f.shot)) << seen;
+    EXPECT_EQ(hazardFrames > 0, f.hazards) << seen;
     EXPECT_GT(boss->health, 0) << "no one hit it";
     EXPECT_EQ(boss->Phase(), FinalBossPhase::Fighting);
   }
