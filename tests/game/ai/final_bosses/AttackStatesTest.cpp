@@ -318,6 +318,13 @@ TEST_F(BossStateTest, BombSalvoFiresItsCountOneGapApartAndAThunderStrikesOnce) {
   thunder->OnEnterState();
   world.Seconds(4);
   EXPECT_EQ(weapon->attacks.size(), 1u) << "without a weapon the salvo and the strike fire nothing";
+
+  EXPECT_TRUE(salvo->StateCanBeExecuted()) << "no vision probe: the check is skipped";
+  salvo->enemyVision = world.Probe(boss, "Player", 2);
+  thunder->enemyVision = salvo->enemyVision;
+  world.Frames(1);
+  EXPECT_FALSE(salvo->StateCanBeExecuted()) << "the hero is out of sight";
+  EXPECT_FALSE(thunder->StateCanBeExecuted());
 }
 
 TEST_F(BossStateTest, SpiderLandsOnceAndWalksToBesideTheHero) {
@@ -342,6 +349,12 @@ TEST_F(BossStateTest, SpiderLandsOnceAndWalksToBesideTheHero) {
   walk->OnExitState();
   boss->transform().SetPosition({-2.1f, 0, 0});
   EXPECT_FALSE(walk->StateCanBeExecuted()) << "already beside the hero";
+
+  rt.DestroyImmediate(hero->gameObject());
+  boss->transform().SetPosition({-8, 0, 0});
+  EXPECT_FALSE(walk->StateCanBeExecuted()) << "no hero to walk to";
+  walk->OnEnterState();
+  walk->OnUpdateState();
 }
 
 }  // namespace
