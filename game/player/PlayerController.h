@@ -35,7 +35,8 @@ class PlayerController : public engine::Component,
                          public IDamageReporter,
                          public IStoreScreenReporter,
                          public ISceneStateReporter,
-                         public IHeroArrival {
+                         public IHeroArrival,
+                         public IHeroWallet {
   ENGINE_CLASS(PlayerController)
 
  public:
@@ -66,6 +67,9 @@ class PlayerController : public engine::Component,
   engine::Ref<AnimatorController> animatorController;
   engine::Vec2 targetPosition;
   float moveSpeed = 4;
+  // A spot this close to an awake enemy is not remembered as safe: coming back from a fall
+  // beside the enemy that shoved the hero in would only start it over.
+  float safeSpotEnemyClearance = 3;
   bool isFalling = false;
   bool canMove = true;
   bool attackPressed = false;
@@ -118,6 +122,7 @@ class PlayerController : public engine::Component,
   int _gold = 0;
 
   int gold() const { return _gold; }
+  int Gold() const override { return _gold; }
   void SetGold(int value);
   int swordNumber() const { return _swordNumber; }
   void SetSwordNumber(int value);
@@ -186,6 +191,8 @@ class PlayerController : public engine::Component,
   engine::Routine _Dash();
   engine::Routine _DashClosing(DashPhase phase, double phaseEnds);
   engine::Routine _Fall();
+  void _ShowFall();
+  bool _IsSafeSpot() const;
   engine::Routine _Attack();
   engine::Routine _UsePowerUp();
   engine::Routine _RecoverFromDamage();
@@ -194,6 +201,10 @@ class PlayerController : public engine::Component,
   engine::Routine _Jump();
 
   bool _registered = false;
+  // The look of a fall in progress: when it began and the sprite's scale before it.
+  double _fallStartedAt = 0;
+  bool _fallShown = false;
+  engine::Vec3 _spriteScale{1, 1, 1};
   DashPhase _dashPhase = DashPhase::None;
   double _dashPhaseEnds = 0;
 };
