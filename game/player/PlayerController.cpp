@@ -111,13 +111,10 @@ void PlayerController::Awake() {
   // The carried key's HUD icon follows the save from the hero's first frame.
   if (KeyRepository* keys = KeyRepository::instance()) keys->LoadCurrentKey();
   targetPosition = transform().position().xy();
-<<<<<<< HEAD
   if (DragonRepository* dragons = DragonRepository::instance()) dragons->BornDragon();
-=======
   // Where the hero starts is safe until he has stood on a safer spot: a fall before that
   // must not put him back at the world's origin.
   lastGroundPosition = targetPosition;
->>>>>>> first-minutes
   if (swordNumber() > 0 && fireSword) fireSword->SetActive(true);
   _rigidbody2d = GetComponent<engine::Rigidbody2D>();
   originalLayer = gameObject()->layer();
