@@ -28,6 +28,7 @@ int Degrees(Vec2 v) {
 struct BossStateWorld {
   AttackWorld world{16};
   Runtime& rt = world.rt;
+  GameObject* floor = world.Floor({-40, -40}, {40, 40});  // the hero stands, never falls
   PlayerController* hero = world.SpawnHero({14, 0});
   GameObject* boss = world.Body("Boss", {4, 0});
 
