@@ -254,6 +254,9 @@ class FixtureBuilder final : public ShapeSink {
     _def.restitution = c->bounciness;
     _def.isSensor = c->isTrigger;
     _def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    // Our contact filter decides collisions by layer; the filter data only carries the layer
+    // for queries, so they can reject a fixture without visiting its object.
+    _def.filter.groupIndex = static_cast<int16>(c->gameObject()->layer());
   }
   void Circle(Vec2 center, float radius) override {
     float scale = std::sqrt(std::fabs(_m[0] * _m[3] - _m[1] * _m[2]));
@@ -529,6 +532,7 @@ void PhysicsSystem::PhysicsStep(float dt) {
 }
 
 void PhysicsSystem::_SyncBeforeStep() {
+  _layerChangesSynced = GameObject::LayerChanges();
   for (Rigidbody2D* rb : _bodies) {
     rb->_PushParameters();
     const Transform& t = rb->transform();
@@ -567,7 +571,11 @@ void PhysicsSystem::_SyncBeforeStep() {
     int layer = c->gameObject()->layer();
     if (layer != c->_layer) {
       c->_layer = layer;
-      for (b2Fixture* f : c->_fixtures) f->Refilter();
+      for (b2Fixture* f : c->_fixtures) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = static_cast<int16>(layer);
+        f->SetFilterData(filter);
+      }
     }
     if (c->isTrigger != c->_trigger) {
       c->_trigger = c->isTrigger;

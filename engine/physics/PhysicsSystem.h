@@ -144,6 +144,9 @@ class PhysicsSystem final : public System {
   std::vector<std::pair<b2Fixture*, b2Fixture*>> _kinematicFound;
   std::unordered_set<FixturePair, FixturePairHash> _manualPrev, _manualScratch;
   std::vector<DebugPrimitive> _queryShapes;
+  // Layer changes counted when the fixtures' layers were last brought up to date; while no
+  // object changed layer since, queries read the layer from the fixture.
+  uint64_t _layerChangesSynced = ~uint64_t{0};
   bool _inStep = false;
   bool _suppressEnds = false;
   PhysicsSystem* _previous = nullptr;
