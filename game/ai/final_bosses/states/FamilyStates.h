@@ -1,7 +1,9 @@
 #pragma once
 // The bosses' named states: each family gives the library states (and the bosses' own ones)
 // names of its own, so a boss's rule and template can tell its attacks apart. None adds any
-// behaviour: each keeps its base's fields and defaults.
+// behaviour: each keeps its base's fields and defaults. The flying and ground chases of the
+// plain family (`CombatSystem2D::FinalBossChasePlayerFlyingState`, `...OnGroundState`) sit
+// with their bases, beside the ordinary enemies' copies.
 #include "game/ai/enemies/EnemyHurtState.h"
 #include "game/ai/enemies/EnemyIdleState.h"
 #include "game/ai/final_bosses/states/ActivatePlatformsState.h"
@@ -13,6 +15,10 @@
 #include "game/ai/states/attacks/EnemyMeleeAttackState.h"
 #include "game/ai/states/attacks/EnemyOneShootState.h"
 #include "game/ai/states/attacks/EnemyStompAttackState.h"
+#include "game/ai/states/flying/ChasePlayerFlyingState.h"
+#include "game/ai/states/summon/EnemyPoseStates.h"
+#include "game/ai/states/summon/EnemySummonEnemiesState.h"
+#include "game/ai/states/summon/EnemyTeleportState.h"
 #include "game/ai/states/walking/EnemyChasePlayerOnGroundState.h"
 #include "game/ai/states/walking/EnemyPushOnGroundState.h"
 
@@ -32,6 +38,7 @@ GAME_BOSS_STATE(FinalBossMeleeAttackStateThree, AI::States::EnemyMeleeAttackStat
 GAME_BOSS_STATE(FinalBossOneShootAttackStateOne, AI::States::EnemyOneShootState)
 GAME_BOSS_STATE(FinalBossOneShootAttackStateTwo, AI::States::EnemyOneShootState)
 GAME_BOSS_STATE(FinalBossOneShootAttackStateOneThree, AI::States::EnemyOneShootState)
+GAME_BOSS_STATE(FinalBossTeleportState, AI::States::EnemyTeleportState)
 
 // Markers on the ghost warrior's object that carry no behaviour.
 class GhostWarriorBossShootAttackState : public engine::Component {
@@ -47,6 +54,7 @@ GAME_BOSS_STATE(GhostWarriorBossBombAttackState, AI::States::EnemyOneShootState)
 GAME_BOSS_STATE(GhostWarriorBossSlashAttackState, AI::States::EnemyOneShootState)
 GAME_BOSS_STATE(GhostWarriorBossDashAttackState, AI::States::EnemyDashAttackState)
 GAME_BOSS_STATE(GhostWarriorBossIdleState, AI::States::EnemyIdleState)
+GAME_BOSS_STATE(GhostWarriorBossTeleportState, AI::States::EnemyTeleportState)
 class GhostWarriorBossThrowSpikesState : public engine::Component {
   ENGINE_CLASS(GhostWarriorBossThrowSpikesState)
 };
@@ -63,7 +71,10 @@ GAME_BOSS_STATE(HeavyArmorBossSummonEnemiesState, AI::States::EnemyStompAttackSt
 }  // namespace HeavyArmorBoss
 
 namespace IceWomanBoss {
+GAME_BOSS_STATE(IceWomanBossChasePlayerState, AI::States::ChasePlayerFlyingState)
 GAME_BOSS_STATE(IceWomanBossIdleState, AI::States::EnemyIdleState)
+GAME_BOSS_STATE(IceWomanBossRandomTeleportState, AI::States::EnemyTeleportState)
+GAME_BOSS_STATE(IceWomanBossTeleportNextToPlayerState, AI::States::EnemyTeleportState)
 GAME_BOSS_STATE(IceWomanBossShootStormAttackState, AI::States::EnemyOneShootState)
 GAME_BOSS_STATE(IceWomanBossStormAttackState, AI::States::EnemyMeleeAttackState)
 }  // namespace IceWomanBoss
@@ -71,9 +82,13 @@ GAME_BOSS_STATE(IceWomanBossStormAttackState, AI::States::EnemyMeleeAttackState)
 namespace MartialBoss {
 GAME_BOSS_STATE(MartialBossChasePlayerState, AI::States::EnemyChasePlayerOnGroundState)
 GAME_BOSS_STATE(MartialBossDashAttackState, AI::States::EnemyDashAttackState)
+GAME_BOSS_STATE(MartialBossDeffenseState, AI::States::EnemyActivateShieldState)
 GAME_BOSS_STATE(MartialBossIdleState, AI::States::EnemyIdleState)
 GAME_BOSS_STATE(MartialBossLaunchHatState, AI::States::EnemyOneShootState)
 GAME_BOSS_STATE(MartialBossMeleeAttackState, AI::States::EnemyMeleeAttackState)
+GAME_BOSS_STATE(MartialBossSummonEnemiesState, AI::States::EnemySummonEnemiesState)
+GAME_BOSS_STATE(MartialBossTeleportState, AI::States::EnemyTeleportState)
+GAME_BOSS_STATE(MartialBossThrowSpikesState, AI::States::EnemyThrowObjectsState)
 }  // namespace MartialBoss
 
 namespace MecaSpiderBoss {
@@ -94,6 +109,7 @@ GAME_BOSS_STATE(RinoBossChasePlayerState, AI::States::EnemyChasePlayerOnGroundSt
 GAME_BOSS_STATE(RinoBossFireAttackState, AI::States::EnemyOneShootState)
 GAME_BOSS_STATE(RinoBossIdleState, AI::States::EnemyIdleState)
 GAME_BOSS_STATE(RinoBossPushAttackState, AI::States::EnemyPushOnGroundState)
+GAME_BOSS_STATE(RinoBossSummonEnemiesState, AI::States::EnemySummonEnemiesState)
 }  // namespace RinoBoss
 
 namespace DraculaBoss {

@@ -143,3 +143,15 @@ ENGINE_REGISTER_COMPONENT(FB::HeadBoss::LaunchSpiralBulletsState, "AI.FinalBosse
 ENGINE_REGISTER_COMPONENT(FB::AlienBoss::CircularBulletRainState, "AI.FinalBosses.AlienBoss.CircularBulletRainState", r.Base<FB::BulletRainState>();)
 ENGINE_REGISTER_COMPONENT(FB::AlienBoss::LaunchFireWaveState, "AI.FinalBosses.AlienBoss.LaunchFireWaveState", r.Base<FB::OneShootState>();)
 ENGINE_REGISTER_COMPONENT(FB::AlienBoss::ThrowSpikesState, "AI.FinalBosses.AlienBoss.ThrowSpikesState", r.Base<FB::ThrowObjectsState>();)
+
+// The family states over the flying chase and the summon, teleport and pose states.
+ENGINE_REGISTER_COMPONENT(game::FinalBossTeleportState, "FinalBossTeleportState", r.Base<game::AI::States::EnemyTeleportState>();)
+ENGINE_REGISTER_COMPONENT(FB::GhostWarriorBoss::GhostWarriorBossTeleportState, "AI.FinalBosses.GhostWarriorBoss.GhostWarriorBossTeleportState", r.Base<game::AI::States::EnemyTeleportState>();)
+ENGINE_REGISTER_COMPONENT(FB::IceWomanBoss::IceWomanBossChasePlayerState, "AI.FinalBosses.IceWomanBoss.IceWomanBossChasePlayerState", r.Base<game::AI::States::ChasePlayerFlyingState>();)
+ENGINE_REGISTER_COMPONENT(FB::IceWomanBoss::IceWomanBossRandomTeleportState, "AI.FinalBosses.IceWomanBoss.IceWomanBossRandomTeleportState", r.Base<game::AI::States::EnemyTeleportState>();)
+ENGINE_REGISTER_COMPONENT(FB::IceWomanBoss::IceWomanBossTeleportNextToPlayerState, "AI.FinalBosses.IceWomanBoss.IceWomanBossTeleportNextToPlayerState", r.Base<game::AI::States::EnemyTeleportState>();)
+ENGINE_REGISTER_COMPONENT(FB::MartialBoss::MartialBossDeffenseState, "AI.FinalBosses.MartialBoss.MartialBossDeffenseState", r.Base<game::AI::States::EnemyActivateShieldState>();)
+ENGINE_REGISTER_COMPONENT(FB::MartialBoss::MartialBossSummonEnemiesState, "AI.FinalBosses.MartialBoss.MartialBossSummonEnemiesState", r.Base<game::AI::States::EnemySummonEnemiesState>();)
+ENGINE_REGISTER_COMPONENT(FB::MartialBoss::MartialBossTeleportState, "AI.FinalBosses.MartialBoss.MartialBossTeleportState", r.Base<game::AI::States::EnemyTeleportState>();)
+ENGINE_REGISTER_COMPONENT(FB::MartialBoss::MartialBossThrowSpikesState, "AI.FinalBosses.MartialBoss.MartialBossThrowSpikesState", r.Base<game::AI::States::EnemyThrowObjectsState>();)
+ENGINE_REGISTER_COMPONENT(FB::RinoBoss::RinoBossSummonEnemiesState, "AI.FinalBosses.RinoBoss.RinoBossSummonEnemiesState", r.Base<game::AI::States::EnemySummonEnemiesState>();)
