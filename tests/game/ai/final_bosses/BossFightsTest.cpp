@@ -34,7 +34,8 @@ TEST(BossFights, EachBossGoesThroughThreeAttacksAndFiresThem) {
                          Fight{"Level57", "SoulExecutor", "SoulExecutor", "BossOrb", true},
                          Fight{"Level58", "TwistedPride", "TwistedPride", "FireWave", false},
                          Fight{"Level59", "GoldenKnight", "GoldenKnight", "BossOrb", false},
-                         Fight{"Level60", "NightShadow", "NightShadow", "BossOrb", false}}) {
+                         Fight{"Level60", "NightShadow", "NightShadow", "BossOrb", false},
+                         Fight{"Level64", "IceWoman", "NightShadow", "BossOrb", false}}) {
     SCOPED_TRACE(f.map);
     attacks_test::AttackWorld world(5);
     Runtime& rt = world.rt;
