@@ -76,6 +76,29 @@ TEST_F(HeroMovementTest, DashDirectionBoostsAComponentUnderATenthFivefold) {
   EXPECT_EQ(hero->gameObject()->layer(), Layers::NameToLayer("Player"));
 }
 
+// The hero's template sets how far the impulse carries: a dash must read as a burst, clearly
+// beyond what walking covers in the same 0.3 s.
+TEST_F(HeroMovementTest, ADashFromRestCarriesTwiceAsFarAsWalkingInItsTime) {
+  Floor({-20, -20}, {20, 20});
+  PlayerController* hero = SpawnHero();
+  rt.StepFixed();
+  input->SetAxis("Horizontal", 1);
+  const float walkStart = hero->transform().position().x;
+  Seconds(hero->dashDuration);
+  const float walked = hero->transform().position().x - walkStart;
+  EXPECT_NEAR(walked, 1.2f, 0.1f);
+
+  input->SetAxis("Horizontal", 0);
+  Seconds(0.5f);
+  const float dashStart = hero->transform().position().x;
+  input->SetAxis("Horizontal", 1);
+  Press("Fire2");
+  ASSERT_TRUE(hero->playerIsRolling);
+  Seconds(hero->dashDuration - rt.time.fixedDeltaTime);
+  const float dashed = hero->transform().position().x - dashStart;
+  EXPECT_GE(dashed, 2.5f) << "walking covers " << walked;
+}
+
 TEST_F(HeroMovementTest, ADashWithoutAnyInputEverPushesNowhereButKeepsItsTiming) {
   Floor({-20, -20}, {20, 20});
   PlayerController* hero = SpawnHero();
