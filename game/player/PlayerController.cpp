@@ -10,6 +10,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/input/Input.h"
 #include "game/camera/CameraController.h"
+#include "game/economy/DragonRepository.h"
 #include "game/flow/SceneHelper.h"
 #include "game/flow/doors/KeyRepository.h"
 #include "game/flow/Tags.h"
@@ -103,6 +104,7 @@ void PlayerController::Awake() {
   // The carried key's HUD icon follows the save from the hero's first frame.
   if (KeyRepository* keys = KeyRepository::instance()) keys->LoadCurrentKey();
   targetPosition = transform().position().xy();
+  if (DragonRepository* dragons = DragonRepository::instance()) dragons->BornDragon();
   if (swordNumber() > 0 && fireSword) fireSword->SetActive(true);
   _rigidbody2d = GetComponent<engine::Rigidbody2D>();
   originalLayer = gameObject()->layer();
@@ -154,6 +156,8 @@ void PlayerController::HandleControls() {
     attackPressed = input && input->GetButtonDown("Fire1");
     dashPressed = input && input->GetButtonDown("Fire2");
   }
+  // Fire1 fires the held power-up in place of the sword.
+  usePowerUpPressed = attackPressed && powerUpHolderController && powerUpHolderController->HasPowerUp();
   if (movementDirection.x != 0) movementDirectionNonZero.x = movementDirection.x;
   if (movementDirection.y != 0) movementDirectionNonZero.y = movementDirection.y;
   if (movementDirection != engine::Vec2{}) dashDirectionNonZero = movementDirection;

@@ -10,7 +10,13 @@
 
 namespace game {
 
-void UIImageAnimation::Awake() {
+void UIImageAnimation::Awake() { Play(sheet, clip); }
+
+void UIImageAnimation::Play(const std::string& sheetPath, const std::string& clipName) {
+  sheet = sheetPath;
+  clip = clipName;
+  _time = 0;
+  _clip = nullptr;
   std::string error;
   _sheet = engine::SpriteSheet::Load(sheet, &error);
   if (!_sheet) {

@@ -16,6 +16,9 @@ class UIImageAnimation : public engine::Component {
   std::string clip = "Idle";
   bool unscaledTime = true;
 
+  // Switches to another sheet and clip, from its first frame.
+  void Play(const std::string& sheetPath, const std::string& clipName);
+
   void Awake() override;
   void Update() override;
 

@@ -88,6 +88,16 @@ std::vector<SheetSpec> SpriteCatalog() {
                        _Clip("Die", "foes/Dragon", FrameRange("F2-X3-", 1, 1), 1, false),
                        _Clip("Dead", "foes/Dragon", FrameRange("F2-X3-", 1, 1), 1, true)}});
 
+    sheets.push_back({"merchant",
+                      {_Clip("Idle", "People/Merchant/Blue", FrameRange("C09W3-", 1, 1), 1, true),
+                       _Clip("Walk", "People/Merchant/Blue", FrameRange("C09W3-", 1, 10), 10, true)}});
+
+    // One bottle per potion power-up; the later frames bubble.
+    sheets.push_back({"potion",
+                      {_Clip("Red", "Bonuses/bottles", FrameRange("BOTL-R", 1, 14), 10, true),
+                       _Clip("Purple", "Bonuses/bottles", FrameRange("BOTL-P", 1, 14), 10, true),
+                       _Clip("Blue", "Bonuses/bottles", FrameRange("BOTL-B", 1, 14), 10, true)}});
+
     sheets.push_back({"princess",
                       {_Clip("Idle", "People/Maiden/Red", FrameRange("C4-W3-", 1, 1), 1, true),
                        _Clip("Walk", "People/Maiden/Red", FrameRange("C4-W3-", 1, 10), 10, true)}});

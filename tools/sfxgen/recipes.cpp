@@ -205,6 +205,46 @@ std::vector<float> Win() {
     return _Done(out, 0.75f);
 }
 
+// A companion's breath of fire: a roaring band of noise over a low growl.
+std::vector<float> DragonFire() {
+    std::vector<float> out;
+    NoiseBurst roar = _Hiss(0.45, 2500, 400, 0.9, 0.4, 21);
+    roar.swell = true;
+    MixAt(out, Render(roar), 0.0);
+    Tone growl = _Sweep(Wave::Saw, 110, 70, 0.4, 0.3, 0.35);
+    growl.vibratoHz = 23;
+    growl.vibratoDepth = 0.2;
+    MixAt(out, Render(growl), 0.02);
+    return _Done(out, 0.6f);
+}
+
+// A power-up taken: a quick shimmer sweeping up an octave.
+std::vector<float> PowerUp() {
+    std::vector<float> out;
+    Tone rise = _Sweep(Wave::Square, 440, 1760, 0.28, 0.3, 0.28);
+    rise.vibratoHz = 30;
+    rise.vibratoDepth = 0.04;
+    MixAt(out, Render(rise), 0.0);
+    MixAt(out, Render(_Note(Wave::Triangle, 1760, 0.3, 0.3, 0.3)), 0.24);
+    return _Done(out, 0.6f);
+}
+
+// A purchase: coins dropped on a counter, then a bell.
+std::vector<float> Buy() {
+    std::vector<float> out;
+    for (int i = 0; i < 3; ++i) MixAt(out, Render(_Note(Wave::Square, 1318.5 + 200 * i, 0.05, 0.3, 0.05, 1.5)), 0.05 * i);
+    MixAt(out, Render(_Note(Wave::Sine, 2093.0, 0.5, 0.4, 0.5, 2.0)), 0.16);
+    return _Done(out, 0.65f);
+}
+
+// Not allowed: two low buzzes.
+std::vector<float> Error() {
+    std::vector<float> out;
+    MixAt(out, Render(_Note(Wave::Square, 150, 0.12, 0.45, 0.12, 1.0)), 0.0);
+    MixAt(out, Render(_Note(Wave::Square, 120, 0.16, 0.45, 0.16, 1.0)), 0.15);
+    return _Done(out, 0.6f);
+}
+
 }  // namespace
 
 const std::vector<SoundRecipe>& SoundRecipes() {
@@ -213,7 +253,8 @@ const std::vector<SoundRecipe>& SoundRecipes() {
         {"dash", Dash},         {"door", Door},       {"chest", Chest},         {"levelup", LevelUp},
         {"menu", Menu},         {"confirm", Confirm}, {"explosion", Explosion}, {"shoot", Shoot},
         {"enemy_die", EnemyDie}, {"step", Step},      {"key", Key},             {"fall", Fall},
-        {"gameover", GameOver}, {"win", Win},
+        {"gameover", GameOver}, {"win", Win},        {"dragon_fire", DragonFire}, {"powerup", PowerUp},
+        {"buy", Buy},           {"error", Error},
     };
     return recipes;
 }
