@@ -68,7 +68,7 @@ TEST_F(HeroMovementTest, DashDirectionBoostsAComponentUnderATenthFivefold) {
   Press("Fire2");
   ASSERT_TRUE(hero->playerIsRolling);
   const Vec2 v = hero->_rigidbody2d->velocity();
-  EXPECT_NEAR(v.Length(), hero->dashSpeedAttack / hero->_rigidbody2d->mass, 1e-3f) << "an impulse of 10";
+  EXPECT_NEAR(v.Length(), hero->dashSpeedAttack / hero->_rigidbody2d->mass, 1e-3f) << "the impulse over the mass";
   EXPECT_NEAR(v.x / v.Length(), 0.2425f, 1e-3f);
   EXPECT_NEAR(v.y / v.Length(), 0.9701f, 1e-3f);
   EXPECT_EQ(hero->gameObject()->layer(), 0) << "the dashing hero is on the default layer";
