@@ -1,6 +1,8 @@
 // The game executable: plays in a window, or headless at a fixed step for tests and replays.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -72,6 +74,9 @@ int Run(const Options& o) {
   wo.vsync = settings.GetBool("window.vsync", true);
   wo.fullscreen = o.fullscreen || settings.GetBool("window.fullscreen", false);
   wo.headless = o.headless;
+  // Headless frames take the window's shape too, so letterboxing can be looked at.
+  if (wo.headless && wo.width > 0 && wo.height > 0)
+    wo.logicalWidth = std::max(1, static_cast<int>(std::lround(double(wo.logicalHeight) * wo.width / wo.height)));
   std::unique_ptr<engine::Window> window = engine::Window::Create(wo, &error);
   if (!window && !o.headless) {
     engine::Log::Warning("No window (", error, "): running headless");
