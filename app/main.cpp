@@ -27,6 +27,7 @@
 #include "game/flow/StateDump.h"
 #include "game/ranking/RankingCommand.h"
 #include "game/ranking/RankingSettings.h"
+#include "game/ui/Texts.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int Run(const Options& o) {
     }
   engine::Settings::SetCurrent(&settings);
   game::ConfigureRanking(settings, o.rankingEndpoint);
+  game::Texts::Configure(settings);
 
   // Services in frame order: input first, drawing last.
   engine::WindowOptions wo;
