@@ -73,6 +73,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--scene" || a == "--data-dir" || a == "--content-dir" || a == "--input" || a == "--record" ||
                a == "--screenshot" || a == "--ranking-endpoint" || a == "--set" || a == "--settings") {
       if (!value(v)) return false;
+      // An empty folder or file name would quietly mean "the default" (for --data-dir, the
+      // player's own saves) or the current folder; it is always a slip.
+      if (!*v) {
+        error = a + " needs a non-empty value";
+        return false;
+      }
       if (a == "--scene") o.scene = v;
       if (a == "--data-dir") o.dataDir = v;
       if (a == "--content-dir") o.contentDir = v;

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 bool Replay::Load(const std::string& path, std::string& error) {
+  // A folder opens as a stream that reads nothing, which would replay nothing and succeed.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": cannot read the replay: is a folder";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot read the replay";
@@ -25,6 +32,10 @@ bool Replay::Load(const std::string& path, std::string& error) {
       return false;
     }
     _changes.push_back(c);
+  }
+  if (in.bad()) {
+    error = path + ": cannot read the replay";
+    return false;
   }
   std::stable_sort(_changes.begin(), _changes.end(), [](const Change& a, const Change& b) { return a.frame < b.frame; });
   return true;

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
       std::fputs(UsageText(), stdout);
       return 0;
     }
-    std::fprintf(stderr, "game: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "game: %s (game --help lists the options)\n", error.c_str());
     return 2;
   }
   return Run(options);

@@ -43,9 +43,7 @@ void AudioSystem::AfterUpdate() {
   _owed += static_cast<double>(_rt.time.unscaledDeltaTime) * AudioClip::kSampleRate;
   int frames = static_cast<int>(_owed);
   _owed -= frames;
-  if (frames <= 0) return;
-  _scratch.resize(static_cast<size_t>(frames) * 2);
-  _mixer.Mix(_scratch.data(), frames);
+  if (frames > 0) _mixer.Advance(frames);
 }
 
 }  // namespace engine

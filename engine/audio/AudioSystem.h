@@ -1,8 +1,8 @@
 #pragma once
 // The audio service: owns the mixer, applies every source's fields once per frame and the
 // volume settings (master, music, effects). With a device it feeds the sound card; headless
-// it mixes each frame's worth of samples into a scratch buffer, so playback still advances
-// and ends deterministically; in Manual mode nobody mixes but the caller (tests).
+// it moves every voice on by each frame's worth of samples without mixing any, so playback
+// still advances and ends deterministically; in Manual mode nobody mixes but the caller (tests).
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -30,7 +30,6 @@ class AudioSystem : public System {
   Runtime& _rt;
   Mixer _mixer;
   AudioOutput _output;
-  std::vector<float> _scratch;
   double _owed = 0;  // fractional frames carried between game frames
   AudioSystem* _previous = nullptr;
 };

@@ -74,40 +74,45 @@ void Mixer::SetGroupVolume(AudioGroup grp, float v) {
   _group[static_cast<int>(grp)] = std::max(0.f, v);
 }
 
-void Mixer::Mix(float* out, int frames) {
-  std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.f);
-  std::lock_guard<std::mutex> g(_lock);
-  for (auto it = _voices.begin(); it != _voices.end();) {
-    Voice& v = it->second;
-    if (v.p.paused) {
-      ++it;
-      continue;
+bool Mixer::_Run(Voice& v, float* out, int frames) const {
+  const float* s = v.clip->samples.data();
+  const int n = v.clip->frames();
+  const double step = std::max(0.f, v.p.pitch);
+  const float gain = v.p.volume * _group[static_cast<int>(v.p.group)] * _master;
+  for (int i = 0; i < frames; ++i) {
+    if (v.pos >= n) {
+      if (!v.p.loop) return false;
+      v.pos = std::fmod(v.pos, static_cast<double>(n));
     }
-    const float* s = v.clip->samples.data();
-    const int n = v.clip->frames();
-    const double step = std::max(0.f, v.p.pitch);
-    const float gain = v.p.volume * _group[static_cast<int>(v.p.group)] * _master;
-    bool ended = false;
-    for (int i = 0; i < frames; ++i) {
-      if (v.pos >= n) {
-        if (!v.p.loop) {
-          ended = true;
-          break;
-        }
-        v.pos = std::fmod(v.pos, static_cast<double>(n));
-      }
+    if (out) {
       // Linear interpolation between neighbouring frames (wrapping for loops).
       int a = static_cast<int>(v.pos);
       int b = a + 1 < n ? a + 1 : (v.p.loop ? 0 : a);
       float t = static_cast<float>(v.pos - a);
       out[2 * i] += gain * (s[2 * a] + (s[2 * b] - s[2 * a]) * t);
       out[2 * i + 1] += gain * (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * t);
-      v.pos += step;
     }
-    if (ended || (!v.p.loop && v.pos >= n)) it = _voices.erase(it);
+    v.pos += step;
+  }
+  return v.p.loop || v.pos < n;
+}
+
+void Mixer::Mix(float* out, int frames) {
+  std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.f);
+  std::lock_guard<std::mutex> g(_lock);
+  for (auto it = _voices.begin(); it != _voices.end();) {
+    if (!it->second.p.paused && !_Run(it->second, out, frames)) it = _voices.erase(it);
     else ++it;
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+}
+
+void Mixer::Advance(int frames) {
+  std::lock_guard<std::mutex> g(_lock);
+  for (auto it = _voices.begin(); it != _voices.end();) {
+    if (!it->second.p.paused && !_Run(it->second, nullptr, frames)) it = _voices.erase(it);
+    else ++it;
+  }
 }
 
 }  // namespace engine

@@ -46,6 +46,9 @@ class Mixer {
 
   // Adds every voice into `out` (interleaved stereo, `frames` frames), overwriting it.
   void Mix(float* out, int frames);
+  // Moves every voice on by `frames` frames exactly as Mix would, ending voices alike, without
+  // touching a sample: playback for runs that nobody hears.
+  void Advance(int frames);
 
  private:
   struct Voice {
@@ -53,6 +56,8 @@ class Mixer {
     VoiceParams p;
     double pos = 0;  // frames
   };
+  // Steps one voice by `frames` frames (adding into `out` when given); false once it ended.
+  bool _Run(Voice& v, float* out, int frames) const;
   mutable std::mutex _lock;
   std::map<VoiceId, Voice> _voices;
   VoiceId _next = 1;

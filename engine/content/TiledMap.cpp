@@ -125,6 +125,13 @@ int64_t ExpectInt(const Ctx& ctx, const std::string& label, const json& v, int64
 }
 
 constexpr int64_t kIntMax = std::numeric_limits<int>::max();
+
+// The game's levels are under a hundred tiles a side. Whatever is built per tile (the
+// navigation grid, the tile colliders) must stay allocatable, and pixel sizes must stay
+// far from int overflow, so maps are bounded well above any level but far below that.
+constexpr int64_t kMaxMapSide = 4096;
+constexpr int64_t kMaxMapTiles = int64_t{1} << 22;
+constexpr int64_t kMaxTileSize = 4096;
 constexpr int64_t kIntMin = std::numeric_limits<int>::min();
 
 int Int(const Ctx& ctx, const json& obj, const char* key, std::optional<int> fallback = std::nullopt,
@@ -186,6 +193,10 @@ std::string FileName(const std::string& path) {
 std::string ReadFile(const Ctx& ctx, const std::string& label, const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) ctx.Fail(label + "cannot read " + Quote(path) + ": is a directory");
+  // Opening a FIFO or a device would block the load, or never end.
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+    ctx.Fail(label + "cannot read " + Quote(path) + ": not a regular file");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) ctx.Fail(label + "cannot read " + Quote(path) + ": " + std::strerror(errno));
   std::ostringstream s;
@@ -194,9 +205,35 @@ std::string ReadFile(const Ctx& ctx, const std::string& label, const std::string
   return s.str();
 }
 
+// Tiled writes a handful of levels; a file nested far deeper is not a map, and copying or
+// printing such a value would recurse without bound.
+constexpr int kMaxJsonDepth = 64;
+
+// True when `v` holds containers more than `limit` levels down; walks without recursion.
+bool NestsDeeper(const json& v, int limit) {
+  std::vector<std::pair<const json*, int>> todo{{&v, 0}};
+  while (!todo.empty()) {
+    const auto [at, depth] = todo.back();
+    todo.pop_back();
+    if (!at->is_structured()) continue;
+    if (depth >= limit) return true;
+    for (const json& child : *at) todo.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 json ParseJson(const std::string& text, const std::string& displayName) {
   try {
-    return json::parse(text);
+    bool tooDeep = false;
+    const json::parser_callback_t bound = [&tooDeep](int depth, json::parse_event_t, json&) {
+      if (depth > kMaxJsonDepth) tooDeep = true;
+      return !tooDeep;
+    };
+    json j = json::parse(text, bound);
+    if (tooDeep) {
+      throw Failure{displayName + ": invalid JSON: nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    }
+    return j;
   } catch (const json::parse_error& e) {
     // Drop nlohmann's "[json.exception.parse_error.101] " tag; the rest has line and column.
     std::string what = e.what();
@@ -296,10 +333,14 @@ class Loader {
     if (Bool(ctx, j, "infinite", false)) {
       ctx.Fail("member 'infinite': infinite maps are not supported; untick 'Infinite' in the map properties");
     }
-    map_.width = Int(ctx, j, "width", std::nullopt, 1);
-    map_.height = Int(ctx, j, "height", std::nullopt, 1);
-    map_.tileWidth = Int(ctx, j, "tilewidth", std::nullopt, 1);
-    map_.tileHeight = Int(ctx, j, "tileheight", std::nullopt, 1);
+    map_.width = Int(ctx, j, "width", std::nullopt, 1, kMaxMapSide);
+    map_.height = Int(ctx, j, "height", std::nullopt, 1, kMaxMapSide);
+    map_.tileWidth = Int(ctx, j, "tilewidth", std::nullopt, 1, kMaxTileSize);
+    map_.tileHeight = Int(ctx, j, "tileheight", std::nullopt, 1, kMaxTileSize);
+    if (static_cast<int64_t>(map_.width) * map_.height > kMaxMapTiles) {
+      ctx.Fail("members 'width' and 'height': " + std::to_string(map_.width) + " x " + std::to_string(map_.height) +
+               " tiles is more than " + std::to_string(kMaxMapTiles));
+    }
     map_.renderOrder = String(ctx, j, "renderorder", "right-down");
     if (map_.renderOrder != "right-down" && map_.renderOrder != "right-up" && map_.renderOrder != "left-down" &&
         map_.renderOrder != "left-up") {
@@ -460,8 +501,8 @@ class Loader {
 
   void _TileData(const Ctx& ctx, const json& j, Layer& layer) {
     if (Find(j, "chunks")) ctx.Fail("member 'chunks': infinite maps are not supported");
-    layer.width = Int(ctx, j, "width", std::nullopt, 0);
-    layer.height = Int(ctx, j, "height", std::nullopt, 0);
+    layer.width = Int(ctx, j, "width", std::nullopt, 0, kMaxMapSide);
+    layer.height = Int(ctx, j, "height", std::nullopt, 0, kMaxMapSide);
     const std::string compression = String(ctx, j, "compression", "");
     if (!compression.empty()) {
       ctx.Fail("member 'compression': compressed layer data (" + Quote(compression) +
@@ -691,6 +732,9 @@ std::string AbsolutePath(const std::string& path) { return fs::absolute(path).le
 
 std::optional<Map> ParseMap(const json& j, const std::string& path, LoadError* error) {
   try {
+    if (NestsDeeper(j, kMaxJsonDepth)) {
+      return Fail(error, FileName(path) + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     return Loader(AbsolutePath(path)).Parse(j);
   } catch (const Failure& f) {
     return Fail(error, f.message);

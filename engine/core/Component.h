@@ -64,6 +64,10 @@ class Component : public Trackable {
   virtual void OnCollisionStay2D(const Collision2D& /*c*/) {}
   virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
 
+  // A particle of a particle system on this object landed on a collider of `other`
+  // (ParticleSystem::collisionLayers; the records are in its GetCollisionEvents).
+  virtual void OnParticleCollision(GameObject* /*other*/) {}
+
   // A renderer on this object entered or left every camera's view.
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}

@@ -8,7 +8,17 @@ GameObject::GameObject(Runtime* runtime, std::string n) : name(std::move(n)), _r
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { _layer = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
+namespace {
+uint64_t g_layerChanges = 0;
+}
+
+void GameObject::SetLayer(int layer) {
+  int clamped = layer < 0 ? 0 : layer > 31 ? 31 : layer;
+  if (clamped != _layer) ++g_layerChanges;
+  _layer = clamped;
+}
+
+uint64_t GameObject::LayerChanges() { return g_layerChanges; }
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;

@@ -23,6 +23,9 @@ class GameObject final : public Trackable {
 
   int layer() const { return _layer; }
   void SetLayer(int layer);
+  // Counts layer changes of every object, so that services keeping a copy of layers (physics
+  // queries) can tell when theirs may be stale.
+  static uint64_t LayerChanges();
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);

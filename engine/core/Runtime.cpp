@@ -40,8 +40,22 @@ Runtime::~Runtime() {
 Runtime& Runtime::Current() { return *g_current; }
 Runtime* Runtime::TryCurrent() { return g_current; }
 
-void Runtime::AddSystem(System* s) { _systems.push_back(s); }
-void Runtime::RemoveSystem(System* s) { _systems.erase(std::remove(_systems.begin(), _systems.end(), s), _systems.end()); }
+void Runtime::AddSystem(System* s) {
+  _systems.push_back(s);
+  _systemsChanged = true;
+}
+void Runtime::RemoveSystem(System* s) {
+  _systems.erase(std::remove(_systems.begin(), _systems.end(), s), _systems.end());
+  _systemsChanged = true;
+}
+
+const std::vector<System*>& Runtime::_SystemsSnapshot() {
+  if (_systemsChanged) {
+    _systemSnapshot = _systems;
+    _systemsChanged = false;
+  }
+  return _systemSnapshot;
+}
 
 // ------------------------------------------------------------------------------------ frame
 
@@ -53,7 +67,7 @@ void Runtime::Step(float realDeltaSeconds) {
   time.unscaledTime += time.unscaledDeltaTime;
   ++time.frameCount;
 
-  for (System* s : std::vector<System*>(_systems)) s->BeginFrame();
+  for (System* s : _SystemsSnapshot()) s->BeginFrame();
   _RunStarts();
 
   _fixedAccumulator += time.deltaTime;
@@ -65,8 +79,8 @@ void Runtime::Step(float realDeltaSeconds) {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
     _RunList(1);
-    for (System* s : std::vector<System*>(_systems)) s->PhysicsStep(time.fixedDeltaTime);
-    for (System* s : std::vector<System*>(_systems)) s->AfterPhysicsStep();
+    for (System* s : _SystemsSnapshot()) s->PhysicsStep(time.fixedDeltaTime);
+    for (System* s : _SystemsSnapshot()) s->AfterPhysicsStep();
     time.inFixedStep = false;
     time.deltaTime = frameDelta;
     ++steps;
@@ -77,11 +91,11 @@ void Runtime::Step(float realDeltaSeconds) {
   _RunList(0);
   _scheduler.ResumeDue(time.time, time.unscaledTime, time.frameCount);
   _RunList(2);
-  for (System* s : std::vector<System*>(_systems)) s->AfterUpdate();
+  for (System* s : _SystemsSnapshot()) s->AfterUpdate();
   _ProcessDestroys();
   _AdvanceLoads();
-  for (System* s : std::vector<System*>(_systems)) s->UpdateVisibility();
-  for (System* s : std::vector<System*>(_systems)) s->Render();
+  for (System* s : _SystemsSnapshot()) s->UpdateVisibility();
+  for (System* s : _SystemsSnapshot()) s->Render();
 }
 
 void Runtime::_RunStarts() {
@@ -223,6 +237,7 @@ void Runtime::_Detach(GameObject* go) {
     auto& c = t._parent->_children;
     c.erase(std::remove(c.begin(), c.end(), &t), c.end());
     t._parent = nullptr;
+    t._Invalidate();
   } else if (go->_scene) {
     auto& r = go->_scene->_roots;
     r.erase(std::remove(r.begin(), r.end(), go), r.end());

@@ -192,6 +192,9 @@ class Runtime {
   void _Detach(GameObject* go);
   void _AttachRoot(GameObject* go, Scene* scene);
   void _AdvanceLoads();
+  // The system list as it stood at the start of a frame phase; copied only after a change, so
+  // a system added or removed by a hook takes effect from the next phase.
+  const std::vector<System*>& _SystemsSnapshot();
   bool _ActivatePlan(std::unique_ptr<ScenePlan> plan, std::string* error);
   void _UnloadNonPersistent();
   Scene* _MakeScene(const std::string& name);
@@ -201,6 +204,8 @@ class Runtime {
   uint64_t _nextObjectId = 1;
   uint64_t _nextComponentSeq = 1;
   std::vector<System*> _systems;
+  std::vector<System*> _systemSnapshot;
+  bool _systemsChanged = false;
   std::unordered_map<std::type_index, TypeBucket> _buckets;
   std::vector<Component*> _lists[3];
   bool _listDirty[3] = {false, false, false};

@@ -108,14 +108,40 @@ Vec3 Mat3::ToEuler() const {
   return {Wrap360(x * mathf::kRad2Deg), Wrap360(y * mathf::kRad2Deg), Wrap360(z * mathf::kRad2Deg)};
 }
 
-Mat3 Transform::WorldLinear() const {
-  Mat3 local = Mat3::FromEuler(_localEuler) * Mat3::Scale(_localScale);
-  return _parent ? _parent->WorldLinear() * local : local;
+void Transform::_Invalidate() {
+  if (_dirty) return;
+  _dirty = true;
+  for (Transform* ch : _children) ch->_Invalidate();
 }
 
-Vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+void Transform::_Refresh() const {
+  if (!_dirty) return;
+  Mat3 local = Mat3::FromEuler(_localEuler) * Mat3::Scale(_localScale);
+  if (_parent) {
+    _parent->_Refresh();
+    _worldLinear = _parent->_worldLinear * local;
+    _worldPosition = _parent->_worldPosition + _parent->_worldLinear * _localPosition;
+  } else {
+    _worldLinear = local;
+    _worldPosition = _localPosition;
+  }
+  _dirty = false;
+}
 
-void Transform::SetPosition(Vec3 p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+Mat3 Transform::WorldLinear() const {
+  _Refresh();
+  return _worldLinear;
+}
+
+Vec3 Transform::position() const {
+  _Refresh();
+  return _worldPosition;
+}
+
+void Transform::SetPosition(Vec3 p) {
+  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+  _Invalidate();
+}
 
 Vec3 Transform::eulerAngles() const {
   if (!_parent) return _localEuler;
@@ -123,11 +149,8 @@ Vec3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(Vec3 e) {
-  if (!_parent) {
-    _localEuler = e;
-    return;
-  }
-  _localEuler = (WorldRotation(*_parent).Transposed() * Mat3::FromEuler(e)).ToEuler();
+  _localEuler = _parent ? (WorldRotation(*_parent).Transposed() * Mat3::FromEuler(e)).ToEuler() : e;
+  _Invalidate();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -191,6 +214,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 scale = lossyScale();
   _owner->_runtime->_Detach(_owner);
   _parent = parent;
+  _Invalidate();
   if (parent) {
     parent->_children.push_back(this);
   } else {
@@ -203,6 +227,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     _localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    _Invalidate();
   }
   bool parentActive = parent ? parent->_owner->activeInHierarchy() : !_owner->_dormant;
   _owner->_runtime->_RefreshActive(_owner, parentActive);

@@ -28,11 +28,20 @@ class Transform {
   GameObject* gameObject() const { return _owner; }
 
   Vec3 localPosition() const { return _localPosition; }
-  void SetLocalPosition(Vec3 p) { _localPosition = p; }
+  void SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    _Invalidate();
+  }
   Vec3 localEulerAngles() const { return _localEuler; }
-  void SetLocalEulerAngles(Vec3 e) { _localEuler = e; }
+  void SetLocalEulerAngles(Vec3 e) {
+    _localEuler = e;
+    _Invalidate();
+  }
   Vec3 localScale() const { return _localScale; }
-  void SetLocalScale(Vec3 s) { _localScale = s; }
+  void SetLocalScale(Vec3 s) {
+    _localScale = s;
+    _Invalidate();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -45,7 +54,7 @@ class Transform {
   Vec3 up() const;
   void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
 
-  Mat3 WorldLinear() const;  // rotation and scale to world space
+  Mat3 WorldLinear() const;  // rotation and scale to world space (cached until a local value changes)
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const;
@@ -66,12 +75,20 @@ class Transform {
  private:
   friend class GameObject;
   friend class Runtime;
+  // Marks this transform and its descendants for recomputation of their world values. A dirty
+  // transform's descendants are always dirty too, so the walk stops at the first dirty one.
+  void _Invalidate();
+  void _Refresh() const;
   GameObject* _owner;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   Vec3 _localPosition;
   Vec3 _localEuler;
   Vec3 _localScale{1, 1, 1};
+  // World position and linear part, computed exactly as the uncached parent chain would.
+  mutable bool _dirty = true;
+  mutable Vec3 _worldPosition;
+  mutable Mat3 _worldLinear;
 };
 
 }  // namespace engine

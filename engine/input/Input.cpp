@@ -54,8 +54,13 @@ void Input::SetTouchEnabled(bool on) {
   if (!on) _touch->ReleaseAll();
 }
 
+void Input::SetTouchShown(bool on) {
+  _touch->shown = on;
+  if (!on) _touch->ReleaseAll();
+}
+
 bool Input::_DeviceHeld(const std::string& name) const {
-  if (name == "Attack" || name == "Dash") return _touch->enabled && _touch->held(name);
+  if (name == "Attack" || name == "Dash") return _touch->active() && _touch->held(name);
   if (auto it = _keyMap.find(name); it != _keyMap.end())
     for (SDL_Keycode k : it->second)
       if (_keys.count(k)) return true;
@@ -120,7 +125,7 @@ void Input::_PointerEvent(int64_t id, Vec2 pos, int phase) {
     it->upEvent = true;
     it->held = false;
   }
-  if (_touch->enabled) {
+  if (_touch->active()) {
     _touch->Pointer(id, pos, phase);
     // A quick tap on a touch button still counts as one press.
     if (phase == 1)
@@ -221,7 +226,7 @@ float Input::GetAxis(const std::string& name) const {
 
 Vec2 Input::GetAxis2D(const std::string& name) const {
   if (name != "Joystick") return {GetAxis("Horizontal"), GetAxis("Vertical")};
-  Vec2 v = _touch->enabled ? _touch->joystick() : Vec2{};
+  Vec2 v = _touch->active() ? _touch->joystick() : Vec2{};
   if (auto it = _overrides.find("Joystick.x"); it != _overrides.end()) v.x = it->second;
   if (auto it = _overrides.find("Joystick.y"); it != _overrides.end()) v.y = it->second;
   return v;

@@ -79,6 +79,8 @@ class Input : public System {
   const TouchControls& touch() const { return *_touch; }
   bool touchEnabled() const;
   void SetTouchEnabled(bool on);
+  // Hides the touch controls (they keep `enabled`) on pages with nothing to steer.
+  void SetTouchShown(bool on);
 
   void BeginFrame() override;
 

@@ -1,10 +1,13 @@
 #include "engine/input/TouchControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/render/RenderContext.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -27,7 +30,11 @@ void _FillCircle(SDL_Renderer* r, Vec2 c, float radius, SDL_Color col) {
 }  // namespace
 
 TouchControls::TouchControls() { ScreenOverlay::Register(this); }
-TouchControls::~TouchControls() { ScreenOverlay::Unregister(this); }
+TouchControls::~TouchControls() {
+  ScreenOverlay::Unregister(this);
+  for (auto& [name, label] : _labels)
+    if (label.texture && RenderDevice::IsAlive(label.device)) SDL_DestroyTexture(label.texture);
+}
 
 TouchControls::Circle TouchControls::joystickArea() const {
   float H = static_cast<float>(Screen::height());
@@ -95,7 +102,34 @@ void TouchControls::DrawOverlay(RenderContext& ctx) {
     Circle c = button(b);
     Uint8 shade = held(b) ? 255 : 200;
     _FillCircle(r, c.centre, c.radius, {shade, shade, shade, a});
+    _DrawLabel(ctx, b, c, static_cast<Uint8>(std::min(255, a * 2)));
   }
+}
+
+void TouchControls::_DrawLabel(RenderContext& ctx, const std::string& name, const Circle& c, Uint8 alpha) {
+  Label& label = _labels[name];
+  const int px = std::max(8, static_cast<int>(std::lround(c.radius * 0.45f)));
+  if (!label.texture || label.device != ctx.device.id || label.px != px) {
+    if (label.texture && RenderDevice::IsAlive(label.device)) SDL_DestroyTexture(label.texture);
+    label = {};
+    TTF_Font* font = Font::Get(Font::kDefault, px);
+    SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, name.c_str(), {255, 255, 255, 255}) : nullptr;
+    if (!s) return;
+    label.texture = SDL_CreateTextureFromSurface(ctx.device.renderer, s);
+    label.w = s->w;
+    label.h = s->h;
+    SDL_FreeSurface(s);
+    if (!label.texture) return;
+    SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+    label.device = ctx.device.id;
+    label.px = px;
+  }
+  // Dark letters read on the light disc.
+  SDL_FRect dst{std::round(c.centre.x - static_cast<float>(label.w) / 2), std::round(c.centre.y - static_cast<float>(label.h) / 2),
+                static_cast<float>(label.w), static_cast<float>(label.h)};
+  SDL_SetTextureColorMod(label.texture, 30, 30, 40);
+  SDL_SetTextureAlphaMod(label.texture, alpha);
+  SDL_RenderCopyF(ctx.device.renderer, label.texture, nullptr, &dst);
 }
 
 }  // namespace engine

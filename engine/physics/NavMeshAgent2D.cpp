@@ -33,7 +33,7 @@ bool NavMeshAgent2D::_Plan() {
     _corners.push_back(_destination.xy());
     return true;
   }
-  return grid->FindPath(from, _destination.xy(), _corners);
+  return grid->FindPath(from, _destination.xy(), _corners, _memo);
 }
 
 void NavMeshAgent2D::ResetPath() {

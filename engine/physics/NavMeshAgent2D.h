@@ -1,15 +1,15 @@
 #pragma once
 // The navigation agent enemies walk with: give it a destination and it follows a path over
 // the active NavigationGrid each frame, through its Rigidbody2D's velocity when the object
-// has one, else by moving the transform.
+// has one, else by moving the transform. Asked again between the same cells it reuses its
+// last cell route (see NavigationGrid::PathMemo), so following a target costs no new search.
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/NavigationGrid.h"
 
 namespace engine {
-
-class NavigationGrid;
 
 class NavMeshAgent2D : public Component {
   ENGINE_CLASS(NavMeshAgent2D)
@@ -43,6 +43,7 @@ class NavMeshAgent2D : public Component {
   Vec2 _velocity;
   const NavigationGrid* _plannedOn = nullptr;
   uint64_t _plannedVersion = 0;
+  NavigationGrid::PathMemo _memo;
   bool _driving = false;  // we set the body's velocity and owe it a stop
 };
 

@@ -12,10 +12,12 @@ namespace engine {
 namespace {
 NavigationGrid* g_active = nullptr;
 constexpr float kSqrt2 = 1.41421356f;
+uint64_t g_nextSerial = 1;
 }  // namespace
 
 NavigationGrid::NavigationGrid(int width, int height, Vec2 origin, float cellSize)
-    : _w(std::max(0, width)), _h(std::max(0, height)), _origin(origin), _cell(cellSize > 0 ? cellSize : 1) {
+    : _w(std::max(0, width)), _h(std::max(0, height)), _origin(origin), _cell(cellSize > 0 ? cellSize : 1),
+      _serial(g_nextSerial++) {
   _walkable.assign(static_cast<size_t>(_w) * static_cast<size_t>(_h), 1);
 }
 
@@ -126,13 +128,46 @@ bool NavigationGrid::LineOfSight(Vec2 a, Vec2 b) const {
 }
 
 bool NavigationGrid::FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& corners) const {
+  PathMemo memo;
+  return FindPath(from, to, corners, memo);
+}
+
+bool NavigationGrid::FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& corners, PathMemo& memo) const {
   corners.clear();
   int sx, sy, gx, gy;
   if (!WorldToCell(from, sx, sy) || !WorldToCell(to, gx, gy)) return false;
+  if (memo.grid != _serial || memo.version != _version || memo.from[0] != sx || memo.from[1] != sy ||
+      memo.to[0] != gx || memo.to[1] != gy) {
+    memo.grid = _serial;
+    memo.version = _version;
+    memo.from[0] = sx;
+    memo.from[1] = sy;
+    memo.to[0] = gx;
+    memo.to[1] = gy;
+    memo.found = _Search(sx, sy, gx, gy, memo);
+  }
+  if (!memo.found) return false;
+  Vec2 goal = memo.goalMoved ? memo.cells.back() : to;
+  _cells.assign(memo.cells.begin(), memo.cells.end());
+  _cells.front() = from;
+  _cells.back() = goal;
+  // String pulling: keep a point only where the straight line from the last kept one breaks.
+  size_t anchor = 0;
+  for (size_t k = 2; k < _cells.size(); ++k)
+    if (!LineOfSight(_cells[anchor], _cells[k])) {
+      corners.push_back(_cells[k - 1]);
+      anchor = k - 1;
+    }
+  corners.push_back(goal);
+  return true;
+}
+
+bool NavigationGrid::_Search(int sx, int sy, int gx, int gy, PathMemo& memo) const {
+  ++_searches;
+  memo.cells.clear();
   if (!_Nearest(sx, sy, 3)) return false;
-  bool goalMoved = !IsWalkable(gx, gy);
+  memo.goalMoved = !IsWalkable(gx, gy);
   if (!_Nearest(gx, gy, 6)) return false;
-  Vec2 goal = goalMoved ? CellCenter(gx, gy) : to;
   size_t n = _walkable.size();
   if (_g.size() != n) {
     _g.assign(n, 0);
@@ -188,19 +223,8 @@ bool NavigationGrid::FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& corners) co
       }
   }
   if (!found) return false;
-  _cells.clear();
-  for (int32_t c = target; c >= 0; c = _parent[static_cast<size_t>(c)]) _cells.push_back(CellCenter(c % _w, c / _w));
-  std::reverse(_cells.begin(), _cells.end());
-  _cells.front() = from;
-  _cells.back() = goal;
-  // String pulling: keep a point only where the straight line from the last kept one breaks.
-  size_t anchor = 0;
-  for (size_t k = 2; k < _cells.size(); ++k)
-    if (!LineOfSight(_cells[anchor], _cells[k])) {
-      corners.push_back(_cells[k - 1]);
-      anchor = k - 1;
-    }
-  corners.push_back(goal);
+  for (int32_t c = target; c >= 0; c = _parent[static_cast<size_t>(c)]) memo.cells.push_back(CellCenter(c % _w, c / _w));
+  std::reverse(memo.cells.begin(), memo.cells.end());
   return true;
 }
 

@@ -40,6 +40,18 @@ class NavigationGrid {
   // Corners from `from` (excluded) to `to` (included, or the nearest walkable cell's centre
   // when `to` is blocked). False when no path exists.
   bool FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& corners) const;
+  // The cell route of a caller's last search. The route depends only on the two end cells and
+  // the grid, so asking again between the same cells of an unchanged grid skips the search and
+  // only bends the route to the new end points: the corners are the same as a fresh search's.
+  struct PathMemo {
+    uint64_t grid = 0;  // the grid's serial number: grids made later never share it
+    uint64_t version = 0;
+    int from[2] = {0, 0}, to[2] = {0, 0};
+    bool found = false, goalMoved = false;
+    std::vector<Vec2> cells;  // cell centres, start to goal
+  };
+  bool FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& corners, PathMemo& memo) const;
+  uint64_t searches() const { return _searches; }  // cell searches run so far (profiling, tests)
   bool LineOfSight(Vec2 a, Vec2 b) const;
 
   static NavigationGrid* Active();
@@ -53,17 +65,20 @@ class NavigationGrid {
 
  private:
   bool _Nearest(int& x, int& y, int radius) const;
+  bool _Search(int sx, int sy, int gx, int gy, PathMemo& memo) const;
   size_t _At(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(_w) + static_cast<size_t>(x); }
   int _w, _h;
   Vec2 _origin;
   float _cell;
   std::vector<uint8_t> _walkable;
   uint64_t _version = 1;
+  uint64_t _serial;
   // Search buffers, kept between searches.
   mutable std::vector<float> _g;
   mutable std::vector<int32_t> _parent;
   mutable std::vector<uint32_t> _stamp;
   mutable uint32_t _search = 0;
+  mutable uint64_t _searches = 0;
   mutable std::vector<std::pair<float, int32_t>> _open;
   mutable std::vector<Vec2> _cells;
 };

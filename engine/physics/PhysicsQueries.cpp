@@ -43,11 +43,13 @@ bool AddUnique(std::span<Collider2D*> out, int& n, Collider2D* c) {
 }  // namespace
 
 bool PhysicsSystem::_Accept(const b2Fixture* f, uint32_t mask) const {
+  if (!queriesHitTriggers && f->IsSensor()) return false;
   const Collider2D* c = ColliderOf(f);
   if (!c) return false;
-  int layer = c->gameObject()->layer();
-  if (!((mask >> layer) & 1u)) return false;
-  return queriesHitTriggers || !f->IsSensor();
+  // The fixture's own copy of the layer is exact while no object changed layer since the sync.
+  int layer = GameObject::LayerChanges() == _layerChangesSynced ? f->GetFilterData().groupIndex
+                                                                : c->gameObject()->layer();
+  return (mask >> layer) & 1u;
 }
 
 void PhysicsSystem::_RememberQuery(DebugPrimitive p) {

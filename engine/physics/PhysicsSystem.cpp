@@ -254,6 +254,9 @@ class FixtureBuilder final : public ShapeSink {
     _def.restitution = c->bounciness;
     _def.isSensor = c->isTrigger;
     _def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    // Our contact filter decides collisions by layer; the filter data only carries the layer
+    // for queries, so they can reject a fixture without visiting its object.
+    _def.filter.groupIndex = static_cast<int16>(c->gameObject()->layer());
   }
   void Circle(Vec2 center, float radius) override {
     float scale = std::sqrt(std::fabs(_m[0] * _m[3] - _m[1] * _m[2]));
@@ -406,6 +409,28 @@ void PhysicsSystem::_Attach(Collider2D* c) {
   }
   if (oldOwner && oldOwner != owner) _ApplyMass(oldOwner);
   if (owner) _ApplyMass(owner);
+  _WakeOverlapping(c);
+}
+
+namespace {
+struct WakeQuery final : b2QueryCallback {
+  b2Body* self;
+  bool ReportFixture(b2Fixture* other) override {
+    b2Body* b = other->GetBody();
+    if (b != self && b->GetType() != b2_staticBody) b->SetAwake(true);
+    return true;
+  }
+};
+}  // namespace
+
+// Box2D updates no contact between a static body and a sleeping one, so a collider made (or
+// switched back on) under a resting body would never report it: wake what lies under it.
+void PhysicsSystem::_WakeOverlapping(Collider2D* c) {
+  for (b2Fixture* f : c->_fixtures) {
+    WakeQuery q;
+    q.self = f->GetBody();
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) _world->QueryAABB(&q, f->GetAABB(i));
+  }
 }
 
 // ------------------------------------------------------------------------------ contacts
@@ -507,6 +532,7 @@ void PhysicsSystem::PhysicsStep(float dt) {
 }
 
 void PhysicsSystem::_SyncBeforeStep() {
+  _layerChangesSynced = GameObject::LayerChanges();
   for (Rigidbody2D* rb : _bodies) {
     rb->_PushParameters();
     const Transform& t = rb->transform();
@@ -545,7 +571,11 @@ void PhysicsSystem::_SyncBeforeStep() {
     int layer = c->gameObject()->layer();
     if (layer != c->_layer) {
       c->_layer = layer;
-      for (b2Fixture* f : c->_fixtures) f->Refilter();
+      for (b2Fixture* f : c->_fixtures) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = static_cast<int16>(layer);
+        f->SetFilterData(filter);
+      }
     }
     if (c->isTrigger != c->_trigger) {
       c->_trigger = c->isTrigger;

@@ -55,6 +55,11 @@ class PhysicsSystem final : public System {
   bool debugDraw = false;
   std::vector<DebugPrimitive> DebugPrimitives() const;
   void DebugPrimitives(std::vector<DebugPrimitive>& out) const;
+  // Adds a shape to this frame's overlay, when debugDraw is on, for components that draw
+  // what they look at (a view cone) beside the queries.
+  void DrawDebug(const DebugPrimitive& p) {
+    if (debugDraw) _RememberQuery(p);
+  }
 
   // --- queries (see Physics2D) ---
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask);
@@ -99,6 +104,7 @@ class PhysicsSystem final : public System {
 
   Rigidbody2D* _FindOwner(Collider2D* c) const;
   void _Attach(Collider2D* c);
+  void _WakeOverlapping(Collider2D* c);
   void _DestroyFixtures(Collider2D* c);
   void _SyncBeforeStep();
   void _SyncAfterStep();
@@ -138,6 +144,9 @@ class PhysicsSystem final : public System {
   std::vector<std::pair<b2Fixture*, b2Fixture*>> _kinematicFound;
   std::unordered_set<FixturePair, FixturePairHash> _manualPrev, _manualScratch;
   std::vector<DebugPrimitive> _queryShapes;
+  // Layer changes counted when the fixtures' layers were last brought up to date; while no
+  // object changed layer since, queries read the layer from the fixture.
+  uint64_t _layerChangesSynced = ~uint64_t{0};
   bool _inStep = false;
   bool _suppressEnds = false;
   PhysicsSystem* _previous = nullptr;

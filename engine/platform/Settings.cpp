@@ -22,6 +22,28 @@ void Settings::SetCurrent(Settings* s) { g_currentSettings = s; }
 namespace fs = std::filesystem;
 
 namespace {
+// Nothing the game keeps in its settings nests this deep; a deeper file is not one of ours,
+// and walking it (saving, copying a section) would recurse without bound.
+constexpr int kMaxDepth = 32;
+
+Settings::Json _ParseBounded(const std::string& text, bool& tooDeep) {
+  tooDeep = false;
+  const Settings::Json::parser_callback_t bound = [&tooDeep](int depth, Settings::Json::parse_event_t,
+                                                               Settings::Json&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  return Settings::Json::parse(text, bound, false);
+}
+
+// settings.json.bad, then settings.json.2.bad, .3.bad...: an earlier broken file is kept too.
+std::string _FreeBadName(const std::string& path) {
+  std::error_code ec;
+  std::string name = path + ".bad";
+  for (int n = 2; fs::exists(name, ec) && n < 1000; ++n) name = path + "." + std::to_string(n) + ".bad";
+  return name;
+}
+
 // Fills what `have` lacks from `defaults`, recursively through objects.
 void _Merge(Settings::Json& have, const Settings::Json& defaults) {
   if (!have.is_object() || !defaults.is_object()) return;
@@ -64,14 +86,22 @@ bool Settings::Load(const std::string& path) {
     if (!Save(&err)) Log::Warning("Settings: ", err);
     return false;
   }
-  std::ifstream in(path);
+  // A FIFO or a device in place of the file would block the start (or never end).
+  const bool regular = fs::is_regular_file(path, ec);
+  std::ifstream in;
+  if (regular) in.open(path);
   std::stringstream text;
-  text << in.rdbuf();
-  Json j = Json::parse(text.str(), nullptr, false);
-  if (!in || j.is_discarded() || !j.is_object()) {
-    std::string bad = path + ".bad";
+  if (regular) text << in.rdbuf();
+  bool tooDeep = false;
+  Json j = _ParseBounded(text.str(), tooDeep);
+  if (!regular || !in || tooDeep || j.is_discarded() || !j.is_object()) {
+    const std::string bad = _FreeBadName(path);
     fs::rename(path, bad, ec);
-    Log::Error("Settings: ", path, " is not a valid settings file; using the defaults (kept as ", bad, ")");
+    Log::Error("Settings: ", path, " is not a valid settings file",
+               !regular  ? std::string(" (not a regular file)")
+               : tooDeep ? " (nests deeper than " + std::to_string(kMaxDepth) + " levels)"
+                         : std::string(),
+               "; using the defaults (kept as ", bad, ")");
     return false;
   }
   _Merge(j, _data);
@@ -162,7 +192,12 @@ bool Settings::ApplyOverride(const std::string& assignment, std::string* error) 
     return false;
   }
   std::string key = assignment.substr(0, eq), text = assignment.substr(eq + 1);
-  Json v = Json::parse(text, nullptr, false);
+  bool tooDeep = false;
+  Json v = _ParseBounded(text, tooDeep);
+  if (tooDeep) {
+    if (error) *error = "the value of '" + key + "' nests deeper than " + std::to_string(kMaxDepth) + " levels";
+    return false;
+  }
   Set(key, v.is_discarded() ? Json(text) : v);
   return true;
 }

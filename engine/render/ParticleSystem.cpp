@@ -1,10 +1,14 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Registry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 
@@ -85,8 +89,45 @@ void ParticleSystem::Simulate(float dt) {
     p.pos += p.vel * dt;
     p.age += dt;
   }
+  _Land();
   std::erase_if(_particles, [](const Particle& p) { return p.age >= p.life; });
   if (destroyOnFinish && _started && !isAlive()) gameObject()->runtime().Destroy(gameObject());
+}
+
+void ParticleSystem::_Land() {
+  _collisions.clear();
+  if (collisionLayers.empty()) return;
+  uint32_t mask = 0;
+  for (const std::string& n : collisionLayers)
+    if (int l = Layers::NameToLayer(n); l >= 0) mask |= 1u << l;
+  const Vec2 off = worldSpace ? Vec2{} : transform().position().xy();
+  std::vector<GameObject*> hitObjects;
+  for (const Particle& p : _particles) {
+    if (p.age < p.life) continue;
+    const Vec2 at = p.pos + off;
+    Collider2D* c = Physics2D::OverlapPoint(at, mask);
+    if (!c) continue;
+    _collisions.push_back({at, p.vel, Ref<GameObject>(c->gameObject())});
+    if (std::find(hitObjects.begin(), hitObjects.end(), c->gameObject()) == hitObjects.end())
+      hitObjects.push_back(c->gameObject());
+  }
+  std::vector<Ref<Component>> listeners;
+  for (auto& comp : gameObject()->components()) listeners.emplace_back(comp.get());
+  for (GameObject* other : hitObjects) {
+    Ref<GameObject> keep(other);
+    for (auto& l : listeners)
+      if (Component* comp = l.Get(); comp && keep) comp->OnParticleCollision(keep.Get());
+  }
+}
+
+int ParticleSystem::GetCollisionEvents(GameObject* other, std::vector<ParticleCollisionEvent>& out) const {
+  int n = 0;
+  for (const ParticleCollisionEvent& e : _collisions)
+    if (e.other.Get() == other) {
+      out.push_back(e);
+      ++n;
+    }
+  return n;
 }
 
 void ParticleSystem::Update() { Simulate(gameObject()->runtime().time.deltaTime); }
@@ -147,5 +188,6 @@ ENGINE_REGISTER_COMPONENT(engine::ParticleSystem, "ParticleSystem",
   r.Field("worldSpace", &P::worldSpace);
   r.Field("maxParticles", &P::maxParticles);
   r.Field("sprite", &P::sprite);
+  r.Field("collisionLayers", &P::collisionLayers);
   r.Field("sortingLayerName", &P::sortingLayerName);
   r.Field("sortingOrder", &P::sortingOrder);)

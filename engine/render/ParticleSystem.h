@@ -3,6 +3,7 @@
 // rate and timed bursts, random lifetime / speed / size within ranges, gravity, colour and
 // size over each particle's life, drawn as a sprite or a plain square. Draws come from the
 // engine's seeded generator, so a replay shows the same particles.
+#include <string>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -13,6 +14,13 @@ namespace engine {
 struct ParticleBurst {
   float time = 0;  // seconds after Play
   int count = 10;
+};
+
+// Where a particle landed, and on what.
+struct ParticleCollisionEvent {
+  Vec2 intersection;
+  Vec2 velocity;
+  Ref<GameObject> other;
 };
 
 class ParticleSystem : public Renderer {
@@ -38,6 +46,10 @@ class ParticleSystem : public Renderer {
   bool worldSpace = true;  // particles stay where emitted when the object moves
   int maxParticles = 1000;
   SpriteHandle sprite;
+  // Landing: a particle that ends its life over a collider on one of these layers (names) is
+  // reported, and the components of this object get OnParticleCollision once per collider's
+  // object in the step. Empty: particles land on nothing.
+  std::vector<std::string> collisionLayers;
 
   void Play();
   void Stop(bool clear = false);
@@ -46,6 +58,8 @@ class ParticleSystem : public Renderer {
   bool isPlaying() const { return _playing; }
   bool isAlive() const { return _playing || !_particles.empty(); }
   int particleCount() const { return static_cast<int>(_particles.size()); }
+  // The landings of the last step on `other`'s colliders, appended to out; returns how many.
+  int GetCollisionEvents(GameObject* other, std::vector<ParticleCollisionEvent>& out) const;
 
   // Advances by dt seconds; Update calls it with the frame time.
   void Simulate(float dt);
@@ -61,6 +75,8 @@ class ParticleSystem : public Renderer {
     float age = 0, life = 1, size = 0.1f;
   };
   Vec2 _Origin() const;
+  void _Land();
+  std::vector<ParticleCollisionEvent> _collisions;
   std::vector<Particle> _particles;
   bool _playing = false;
   bool _started = false;

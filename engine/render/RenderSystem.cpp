@@ -69,9 +69,11 @@ void RenderSystem::UpdateVisibility() {
       }
   }
   // Leaving first, then entering, each over a snapshot: handlers may destroy or disable.
+  ++_visibilityPass;
+  for (Renderer* r : now) r->_seenPass = _visibilityPass;
   std::vector<Ref<Renderer>> left;
   for (auto& ref : _visible)
-    if (Renderer* r = ref.Get(); r && std::find(now.begin(), now.end(), r) == now.end()) left.push_back(ref);
+    if (Renderer* r = ref.Get(); r && r->_seenPass != _visibilityPass) left.push_back(ref);
   std::vector<Ref<Renderer>> entered;
   for (Renderer* r : now)
     if (!r->_visible) entered.emplace_back(r);

@@ -50,6 +50,7 @@ class RenderSystem : public System {
   Runtime& _rt;
   Window* _window;
   std::vector<Ref<Renderer>> _visible;
+  uint64_t _visibilityPass = 0;
   Stats _stats;
   RenderSystem* _previous = nullptr;
 };

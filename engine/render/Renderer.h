@@ -36,6 +36,7 @@ class Renderer : public Component {
   MaterialHandle _material = Material::Default();
   bool _ownMaterial = false;
   bool _visible = false;
+  uint64_t _seenPass = 0;  // the render system's last visibility pass that found it in view
   mutable std::string _layerNameCached;
   mutable int _layerIdCached = -1;
 };

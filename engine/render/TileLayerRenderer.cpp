@@ -1,5 +1,6 @@
 #include "engine/render/TileLayerRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Content.h"
@@ -73,6 +74,7 @@ void TileLayerRenderer::Draw(RenderContext& ctx) {
   if (c.a == 0) return;
   for (auto& v : _verts) v.clear();
   for (auto& i : _indices) i.clear();
+  _used.clear();
   // Only the cells that can reach the view.
   float tw = static_cast<float>(map.tileWidth), th = static_cast<float>(map.tileHeight);
   Vec2 topLeft = ctx.view.min - origin, bottomRight = ctx.view.max - origin;
@@ -106,12 +108,8 @@ void TileLayerRenderer::Draw(RenderContext& ctx) {
         }
       }
       int cols = std::max(1, ts.columns);
-      float sx = static_cast<float>(ts.margin + (localId % cols) * (ts.tileWidth + ts.spacing));
-      float sy = static_cast<float>(ts.margin + (localId / cols) * (ts.tileHeight + ts.spacing));
-      float iw = static_cast<float>(tex->width()), ih = static_cast<float>(tex->height());
-      // Half a texel in from the tile's edges, so that filtering never reads the neighbour tile.
-      float u0 = (sx + 0.5f) / iw, u1 = (sx + ts.tileWidth - 0.5f) / iw;
-      float v0 = (sy + 0.5f) / ih, v1 = (sy + ts.tileHeight - 0.5f) / ih;
+      int sx = ts.margin + (localId % cols) * (ts.tileWidth + ts.spacing);
+      int sy = ts.margin + (localId / cols) * (ts.tileHeight + ts.spacing);
       // Tile corners: bottom-aligned to the cell, as Tiled draws them.
       double px = _layer->offsetX + col * map.tileWidth, py = _layer->offsetY + (row + 1) * map.tileHeight;
       Vec2 bl = origin + Content::MapToWorld(map, px, py);
@@ -121,11 +119,31 @@ void TileLayerRenderer::Draw(RenderContext& ctx) {
         SDL_FPoint p = ctx.WorldToPixel(w);
         return SDL_FPoint{std::round(p.x), std::round(p.y)};
       };
-      SDL_FPoint p0 = snap({bl.x, tr.y}), p1 = snap({tr.x, tr.y});
-      SDL_FPoint p2 = snap({bl.x, bl.y}), p3 = snap({tr.x, bl.y});
+      SDL_FPoint p0 = snap({bl.x, tr.y}), p3 = snap({tr.x, bl.y});
+      if (!ref.flipD) {
+        // A plain copy of the tile's rectangle: far cheaper than triangles in every renderer.
+        SDL_Texture* t = tex->Get(ctx.device);
+        if (!t) continue;
+        if (std::find(_used.begin(), _used.end(), t) == _used.end()) {
+          _used.push_back(t);
+          SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+          SDL_SetTextureAlphaMod(t, c.a);
+        }
+        SDL_Rect src{sx, sy, ts.tileWidth, ts.tileHeight};
+        SDL_FRect dst{p0.x, p0.y, p3.x - p0.x, p3.y - p0.y};
+        int flip = (ref.flipH ? SDL_FLIP_HORIZONTAL : 0) | (ref.flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(ctx.device.renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        continue;
+      }
+      // Diagonal flips turn the image about its diagonal: triangles with swapped corners.
+      float iw = static_cast<float>(tex->width()), ih = static_cast<float>(tex->height());
+      // Half a texel in from the tile's edges, so that filtering never reads the neighbour tile.
+      float u0 = (sx + 0.5f) / iw, u1 = (sx + ts.tileWidth - 0.5f) / iw;
+      float v0 = (sy + 0.5f) / ih, v1 = (sy + ts.tileHeight - 0.5f) / ih;
+      SDL_FPoint p1{p3.x, p0.y}, p2{p0.x, p3.y};
       // Texture corners for top-left, top-right, bottom-left, bottom-right, then Tiled's flips.
       SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
-      if (ref.flipD) std::swap(uv[1], uv[2]);
+      std::swap(uv[1], uv[2]);
       if (ref.flipH) {
         std::swap(uv[0], uv[1]);
         std::swap(uv[2], uv[3]);

@@ -1,5 +1,6 @@
 #pragma once
-// Draws one tile layer of a Tiled map, batched per tileset texture, only the tiles in view.
+// Draws one tile layer of a Tiled map, only the tiles in view: plain rectangle copies, and
+// triangles (batched per tileset texture) only for diagonally flipped tiles.
 // Scenes get one on each tile layer object automatically (the layer's "sortingLayer"
 // property picks the sorting layer, "Ground" by default; hidden layers are skipped).
 #include <memory>
@@ -35,6 +36,7 @@ class TileLayerRenderer : public Renderer {
   std::vector<std::shared_ptr<Texture>> _textures;  // parallel to the map's tilesets
   std::vector<std::vector<SDL_Vertex>> _verts;
   std::vector<std::vector<int>> _indices;
+  std::vector<SDL_Texture*> _used;  // tinted for this draw already
 };
 
 }  // namespace engine

@@ -131,7 +131,8 @@ ENGINE_REGISTER_COMPONENT(engine::Canvas, "Canvas",
   r.Field("worldCamera", &engine::Canvas::worldCamera);
   r.Field("sortingLayerName", &engine::Canvas::sortingLayerName);
   r.Field("sortingOrder", &engine::Canvas::sortingOrder);
-  r.Field("referenceResolution", &engine::Canvas::referenceResolution);)
+  r.Field("referenceResolution", &engine::Canvas::referenceResolution);
+  r.Field("navigable", &engine::Canvas::navigable);)
 ENGINE_REGISTER_COMPONENT(engine::CanvasGroup, "CanvasGroup",
   r.Field("alpha", &engine::CanvasGroup::alpha);
   r.Field("interactable", &engine::CanvasGroup::interactable);

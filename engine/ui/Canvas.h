@@ -30,6 +30,9 @@ class Canvas : public Component, public ScreenOverlay {
   std::string sortingLayerName = "UI";
   int sortingOrder = 0;
   Vec2 referenceResolution{960, 540};
+  // Keys and pads may focus and confirm its buttons. Off for an overlay whose buttons are for
+  // pointers only (an in-game HUD), so that a key bound to both play and Submit never reaches it.
+  bool navigable = true;
 
   float scaleFactor() const;
   UIBox rootBox() const;  // canvas units

@@ -22,6 +22,23 @@ bool ButtonScreenCentre(const Button* b, Vec2& out) {
   return true;
 }
 
+Canvas* RootCanvasOf(const Component* c) {
+  Canvas* canvas = c ? c->GetComponentInParent<Canvas>() : nullptr;
+  while (canvas && !canvas->isRootCanvas()) canvas = canvas->transform().parent()->gameObject()->GetComponentInParent<Canvas>();
+  return canvas;
+}
+
+namespace {
+bool ScreenRect(const Button* b, SDL_FRect& out) {
+  const Canvas* c = b->GetComponentInParent<Canvas>();
+  if (!c) return false;
+  out = c->ToScreen(c->BoxOf(b->gameObject()));
+  return true;
+}
+// How far two spans [a0, a0 + aw] and [b0, b0 + bw] overlap; negative when apart.
+float Overlap(float a0, float aw, float b0, float bw) { return std::min(a0 + aw, b0 + bw) - std::max(a0, b0); }
+}  // namespace
+
 UISystem::UISystem(Runtime& rt) : _rt(rt) {
   _previous = g_current;
   g_current = this;
@@ -41,16 +58,20 @@ void UISystem::OnObjectDestroyed(GameObject* go) {
   if (_selected && _selected->gameObject() == go) _selected.Reset();
 }
 
-Button* UISystem::ButtonAt(Vec2 screen) const {
+std::vector<Canvas*> UISystem::_CanvasesTopFirst() const {
   std::vector<Canvas*> canvases;
   for (Canvas* c : _rt.FindObjectsOfType<Canvas>())
     if (c->OverlayActive()) canvases.push_back(c);
-  // Topmost first: the reverse of the drawing order.
+  // The reverse of the drawing order.
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
     if (a->OverlaySortingLayer() != b->OverlaySortingLayer()) return a->OverlaySortingLayer() > b->OverlaySortingLayer();
     return a->sortingOrder > b->sortingOrder;
   });
-  for (Canvas* c : canvases) {
+  return canvases;
+}
+
+Button* UISystem::ButtonAt(Vec2 screen) const {
+  for (Canvas* c : _CanvasesTopFirst()) {
     std::vector<Graphic*> hits = c->Raycast(screen);
     if (hits.empty()) continue;
     // The topmost graphic takes the pointer, whether or not a button owns it.
@@ -60,34 +81,63 @@ Button* UISystem::ButtonAt(Vec2 screen) const {
   return nullptr;
 }
 
+Canvas* UISystem::TopPage() const {
+  std::vector<Canvas*> canvases = _CanvasesTopFirst();
+  std::vector<Button*> buttons = _rt.FindObjectsOfType<Button>();
+  for (Canvas* c : canvases) {
+    if (!c->navigable) continue;
+    for (Button* b : buttons)
+      if (b->IsInteractable() && RootCanvasOf(b) == c) return c;
+  }
+  return nullptr;
+}
+
+bool UISystem::OnTopPage(const Button* b) const {
+  Canvas* top = TopPage();
+  return b && top && b->IsInteractable() && RootCanvasOf(b) == top;
+}
+
 Button* UISystem::FindNeighbour(const Button* from, Vec2 dir) const {
-  Vec2 origin;
-  if (!ButtonScreenCentre(from, origin)) return nullptr;
-  Vec2 d{dir.x, -dir.y};  // screen y grows downwards
+  SDL_FRect origin;
+  if (!ScreenRect(from, origin)) return nullptr;
+  const Canvas* page = RootCanvasOf(from);
+  const bool horizontal = dir.x != 0;
+  const float sign = horizontal ? mathf::Sign(dir.x) : -mathf::Sign(dir.y);  // screen y grows downwards
+  const Vec2 o{origin.x + origin.w / 2, origin.y + origin.h / 2};
+  // Level with `from` (its row for left and right, its column for up and down) beats any
+  // diagonal: then the nearest along the direction, then the least off its line.
   Button* best = nullptr;
-  float bestScore = 0;
+  bool bestLevel = false;
+  float bestAlong = 0, bestAcross = 0;
   for (Button* b : _rt.FindObjectsOfType<Button>()) {
-    if (b == from || !b->IsInteractable()) continue;
-    Vec2 p;
-    if (!ButtonScreenCentre(b, p)) continue;
-    Vec2 delta = p - origin;
-    float along = Vec2::Dot(d, delta);
+    if (b == from || !b->IsInteractable() || RootCanvasOf(b) != page) continue;
+    SDL_FRect r;
+    if (!ScreenRect(b, r)) continue;
+    const Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    const float along = sign * (horizontal ? p.x - o.x : p.y - o.y);
     if (along <= 0) continue;
-    // Favour buttons straight ahead and near: cos(angle) / distance.
-    float score = along / delta.SqrLength();
-    if (score > bestScore) {
-      bestScore = score;
-      best = b;
-    }
+    const float across = std::fabs(horizontal ? p.y - o.y : p.x - o.x);
+    // Off-line candidates must lie within 45 degrees of the direction.
+    const bool level = horizontal ? Overlap(origin.y, origin.h, r.y, r.h) > 0 : Overlap(origin.x, origin.w, r.x, r.w) > 0;
+    if (!level && across > along) continue;
+    const bool better = !best || (level && !bestLevel) ||
+                        (level == bestLevel && (along < bestAlong || (along == bestAlong && across < bestAcross)));
+    if (!better) continue;
+    best = b;
+    bestLevel = level;
+    bestAlong = along;
+    bestAcross = across;
   }
   return best;
 }
 
 void UISystem::_Navigate(Vec2 dir) {
   Button* cur = _selected.Get();
-  if (!cur || !cur->IsInteractable()) {
+  if (!OnTopPage(cur)) {
+    // The first press on a page only puts the focus on it.
+    Canvas* top = TopPage();
     for (Button* b : _rt.FindObjectsOfType<Button>())
-      if (b->IsInteractable()) {
+      if (top && b->IsInteractable() && RootCanvasOf(b) == top) {
         _selected = b;
         return;
       }
@@ -131,7 +181,7 @@ void UISystem::BeginFrame() {
       }
     }
     _heldDir = dir;
-    if (input->GetButtonDown("Submit") && _selected) clicks.push_back(_selected);
+    if (input->GetButtonDown("Submit") && OnTopPage(_selected.Get())) clicks.push_back(_selected);
     for (auto& r : clicks)
       if (Button* b = r.Get()) b->Click();
     if (input->GetButtonDown("Cancel")) {

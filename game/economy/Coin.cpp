@@ -71,6 +71,9 @@ void Coin::_Consume() {
   if (gameObject()->isPendingDestroy()) return;
   economy::PlaySfx(coinSfx);
   if (GameManager* gm = GameManager::instance()) gm->GiveCoin();
+  // The hero's gold is what is saved and spent, so a coin is his too; its display comes last,
+  // so the HUD shows the gold that the next scene and Continue will show.
+  if (PlayerController* hero = PlayerController::instance()) hero->GiveGold();
   gameObject()->runtime().Destroy(gameObject());
 }
 

@@ -161,9 +161,12 @@ bool GameManager::EnemyIsDead(const std::string& id) const {
 
 void GameManager::UpdateHud() {
   if (IsMenuScene(GetCurrentSceneId()) || !gameData) return;
+  // `gameData` holds the totals as they were loaded; after play has added to them the HUD
+  // shows the run's score and the hero's gold, as it did before the load.
   if (auto* hud = ServiceLink<IHudTexts>::Get()) {
-    hud->UpdateCoinsText(gameData->coins);
-    hud->UpdateScoreText(gameData->score);
+    const IHeroWallet* hero = ServiceLink<IHeroWallet>::Get();
+    hud->UpdateCoinsText(hero ? hero->Gold() : gameData->coins);
+    hud->UpdateScoreText(totalScore);
   }
 }
 

@@ -87,9 +87,10 @@ engine::Routine SceneHelper::_LoadSequence(SceneId target) {
 
   while (!op->isDone) co_await engine::NextFrame();
   if (op->failed) {
-    engine::Log::Error("SceneHelper: scene '", targetName, "' could not be loaded (", op->error,
-                       "); staying in the current scene");
-    co_await _RecoverFromFailedLoad();
+    const std::string line =
+        "SceneHelper: scene '" + targetName + "' could not be loaded (" + op->error + "); staying in the current scene";
+    engine::Log::Error(line);
+    co_await _RecoverFromFailedLoad(line);
     co_return;
   }
   if (auto* hero = ServiceLink<IHeroArrival>::Get()) hero->Hide();
@@ -98,7 +99,12 @@ engine::Routine SceneHelper::_LoadSequence(SceneId target) {
   ReportSceneLoaded();
   if (auto* hud = ServiceLink<IHudTexts>::Get()) hud->UpdateMainCamera();
 
-  if (!ServiceLink<IHeroArrival>::Get()) co_return;
+  if (!ServiceLink<IHeroArrival>::Get()) {
+    // Nobody to place (the title reached before any level): the scene is ready as it is,
+    // and the loading page must not stay over it.
+    co_await HideLoadingScreen();
+    co_return;
+  }
 
   _portals.clear();
   for (IArrivalPortal* p : rt.FindObjectsOfType<IArrivalPortal>()) _portals.push_back(RefTo(p));
@@ -156,10 +162,13 @@ engine::Routine SceneHelper::_PortalArrival(SceneId target) {
   TellGameManagerSceneLoaded();
 }
 
-engine::Routine SceneHelper::_RecoverFromFailedLoad() {
+engine::Routine SceneHelper::_RecoverFromFailedLoad(std::string line) {
   co_await HideLoadingScreen();
   if (GameManager* gm = GameManager::instance()) gm->InitGame();
   putInFirePlace = false;
+  // The page that asked for the load may have faded out already (the title's New Game):
+  // without a word the player would face a blank screen.
+  if (auto* page = ServiceLink<ILoadErrorPage>::Get()) page->ShowLoadError(line);
 }
 
 }  // namespace game

@@ -48,7 +48,7 @@ class SceneHelper : public engine::Component, public IGameStateReporter {
  private:
   engine::Routine _LoadSequence(SceneId target);
   engine::Routine _LoadFirstTime();
-  engine::Routine _RecoverFromFailedLoad();
+  engine::Routine _RecoverFromFailedLoad(std::string line);
   // The arrival through a portal or where the hero stands; ends with the game in play.
   engine::Routine _PortalArrival(SceneId target);
 

@@ -9,6 +9,7 @@
 // Without an installed accessor, Get() finds the first active implementer in the loaded
 // scenes, or nothing; callers skip their step when there is nothing.
 #include <functional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -88,6 +89,21 @@ class IHeroArrival {
   virtual void RestartGameObject() = 0;
   // Places the hero and the camera, faces left when rotationY is 180, saves the checkpoint.
   virtual engine::RoutineHandle StartUpdatePosition(float x, float y, float rotationY) = 0;
+};
+
+// The page that says a scene could not be loaded, with the log's line, and leads back to the
+// title page.
+class ILoadErrorPage {
+ public:
+  virtual ~ILoadErrorPage() = default;
+  virtual void ShowLoadError(const std::string& line) = 0;
+};
+
+// The hero's gold: the coins that are saved and spent, and that the HUD shows.
+class IHeroWallet {
+ public:
+  virtual ~IHeroWallet() = default;
+  virtual int Gold() const = 0;
 };
 
 // A scene portal as an arrival point.

@@ -23,6 +23,10 @@ using nrbf::RecordType;
 // A tree built from a small stream can still be huge when objects are shared (each level
 // referencing the next twice doubles it), so building stops after this many values.
 constexpr size_t kMaxValues = 1 << 16;
+// Counting parts is not enough: one long string referenced from many members is a small
+// stream and a huge value, so the bytes the tree holds are bounded too. Each part is charged
+// its text plus a fixed cost for the node itself.
+constexpr size_t kPartCost = 32;
 
 const char* _RecordName(uint8_t code) {
   switch (code) {
@@ -365,7 +369,7 @@ class Reader {
   SaveValue _Build(const RawValue& v, int depth, size_t at) {
     switch (v.kind) {
       case RawValue::Kind::Leaf:
-        _Count1(at);
+        _Count1(0, at);
         return v.leaf;
       case RawValue::Kind::Ref: {
         auto found = _ids.find(v.ref);
@@ -380,8 +384,12 @@ class Reader {
     return {};
   }
 
-  void _Count1(size_t at) {
+  void _Count1(size_t textBytes, size_t at) {
     if (++_built > kMaxValues) throw NrbfDecodeError("value has more than " + std::to_string(kMaxValues) + " parts", at);
+    _builtBytes += kPartCost + textBytes;
+    if (_builtBytes > kMaxDecodedBytes) {
+      throw NrbfDecodeError("value would take more than " + std::to_string(kMaxDecodedBytes) + " bytes", at);
+    }
   }
 
   SaveValue _BuildObject(size_t index, int depth) {
@@ -391,9 +399,14 @@ class Reader {
                                 " (a reference cycle?)",
                             obj.offset);
     }
-    _Count1(obj.offset);
-    if (obj.str) return SaveValue(*obj.str);
+    if (obj.str) {
+      _Count1(obj.str->size(), obj.offset);
+      return SaveValue(*obj.str);
+    }
     const ClassMeta& meta = _metas[obj.meta];
+    size_t nameBytes = meta.name.size();
+    for (const std::string& name : meta.names) nameBytes += name.size();
+    _Count1(nameBytes, obj.offset);
     std::vector<SaveMember> members;
     members.reserve(obj.values.size());
     for (size_t i = 0; i < obj.values.size(); ++i) {
@@ -424,6 +437,7 @@ class Reader {
   std::map<int32_t, size_t> _metaOf;
   std::set<int32_t> _libraries;
   size_t _built = 0;
+  size_t _builtBytes = 0;
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 // types, metadata reuse by id, strings, nulls, typed primitives and member references) and
 // rejects everything else with an NrbfDecodeError naming the fault and its byte offset. It is
 // safe on hostile input: lengths are checked against the bytes left before anything is
-// allocated, nesting and reference chains are capped, and nothing is read past the end.
+// allocated, nesting, reference chains and the size of the built value are capped, and
+// nothing is read past the end.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,6 +24,10 @@ class NrbfDecodeError : public std::runtime_error {
  private:
   size_t _offset;
 };
+
+// The most a decoded value may take in memory, about the size limit of a record file: a
+// stream that would build more (shared strings referenced over and over) is refused.
+inline constexpr size_t kMaxDecodedBytes = 16u << 20;
 
 SaveValue DecodeNrbf(std::span<const uint8_t> bytes);
 

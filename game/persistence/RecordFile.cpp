@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "game/persistence/CipherStream.h"
@@ -59,17 +64,58 @@ void _SyncFolder(const std::string& path) {
 }  // namespace
 
 std::string TemporaryRecordPath(const std::string& path) {
+  // Each write has a name of its own (process and sequence number), so two writers of one
+  // record never share a temporary file, and one killed mid-write never empties another's.
+  static std::atomic<uint64_t> sequence{0};
   const std::filesystem::path p(path);
-  return (p.parent_path() / ("." + p.filename().string() + kTemporarySuffix)).string();
+  return (p.parent_path() / ("." + p.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(sequence.fetch_add(1)) + kTemporarySuffix))
+      .string();
 }
 
 bool IsTemporaryRecordName(const std::string& fileName) {
-  return fileName.starts_with(".") && fileName.ends_with(kTemporarySuffix);
+  return fileName.size() > 1 + std::strlen(kTemporarySuffix) && fileName.starts_with(".") &&
+         fileName.ends_with(kTemporarySuffix);
+}
+
+std::optional<pid_t> TemporaryRecordWriter(const std::string& fileName) {
+  if (!IsTemporaryRecordName(fileName)) return std::nullopt;
+  const std::string_view stem(fileName.data(), fileName.size() - std::strlen(kTemporarySuffix));
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const size_t dash = stem.rfind('-');
+  if (dash == std::string_view::npos || !digits(stem.substr(dash + 1))) return std::nullopt;
+  const size_t dot = stem.rfind('.', dash);
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  const std::string_view pidText = stem.substr(dot + 1, dash - dot - 1);
+  long long pid = 0;
+  if (!digits(pidText) || std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid).ec != std::errc() ||
+      pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+int RemoveStaleTemporaryRecords(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryRecordName(name)) continue;
+    const std::optional<pid_t> writer = TemporaryRecordWriter(name);
+    // A name without a writer is left over from the single shared name used before.
+    if (writer && (*writer == ::getpid() || ::kill(*writer, 0) == 0 || errno != ESRCH)) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
   const std::string temp = TemporaryRecordPath(path);
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.get() < 0) _Fail("cannot create", temp, errno);
   try {
     _WriteAll(fd.get(), bytes, temp);
@@ -81,6 +127,7 @@ void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     throw;
   }
   _SyncFolder(path);
+  RemoveStaleTemporaryRecords(std::filesystem::path(path).parent_path().string());
 }
 
 void WriteRecordFile(const std::string& path, const SaveValue& value, const RecordCodec& codec) {
@@ -99,12 +146,19 @@ void WriteRecordFile(const std::string& path, const SaveValue& value, const Reco
 }
 
 std::optional<std::vector<uint8_t>> ReadRecordStream(const std::string& path, const RecordCodec& codec) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opening a FIFO or a device for reading can block for ever, so the type is checked before
+  // the open, and again on the open file in case the name was swapped in between.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    _Fail("cannot open", path, errno);
+  }
+  if (!S_ISREG(st.st_mode)) throw SaveIoError("not a regular file: " + path);
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
     _Fail("cannot open", path, errno);
   }
-  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) _Fail("cannot read", path, errno);
   if (!S_ISREG(st.st_mode)) throw SaveIoError("not a regular file: " + path);
 

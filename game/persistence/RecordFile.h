@@ -1,8 +1,10 @@
 #pragma once
-// Record files: one encoded value per file. A write goes to a temporary file in the same
-// folder, is flushed to disk and then renamed over the old file, so that a reader (or the
-// game after a crash or power loss) always finds either the old record or the new one, never
-// a torn one. The final file holds exactly the cipher output of the value's stream.
+// Record files: one encoded value per file. A write goes to a temporary file of its own in
+// the same folder, is flushed to disk and then renamed over the old file, so that a reader
+// (or the game after a crash or power loss) always finds either the old record or the new
+// one, never a torn one. The final file holds exactly the cipher output of the value's stream.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,9 +30,15 @@ struct RecordCodec {
 // A record longer than this is not one the game wrote; reading stops there.
 inline constexpr size_t kMaxRecordFileSize = 16u << 20;
 
-// The temporary name a write uses beside `path`; listings skip such names.
+// A fresh temporary name for one write of `path`, beside it: ".<name>.<pid>-<n>.tmp".
+// Listings skip such names.
 std::string TemporaryRecordPath(const std::string& path);
 bool IsTemporaryRecordName(const std::string& fileName);
+// The process that made a temporary name; nothing for another name (or an older scheme's).
+std::optional<pid_t> TemporaryRecordWriter(const std::string& fileName);
+// Deletes the temporary files in `folder` that no running writer owns (left by a writer that
+// was killed or lost power). Returns how many went. Every successful write calls it.
+int RemoveStaleTemporaryRecords(const std::string& folder);
 
 // Replaces the file at `path` with `bytes` atomically. Throws SaveIoError.
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);

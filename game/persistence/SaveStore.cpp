@@ -82,6 +82,16 @@ T SaveStore::_LoadPlain(SaveSlot slot, int32_t variableId, T defaultValue) {
   return v ? FromSaveValue<T>(*v) : defaultValue;
 }
 
+template <class T>
+T SaveStore::_LoadOrDrop(SaveSlot slot, int32_t variableId, T defaultValue, T (SaveStore::*read)(SaveSlot)) {
+  try {
+    return (this->*read)(slot);
+  } catch (const std::exception& e) {
+    _Log("ERROR EX dropped " + RecordPath(slot, VariableRecordId(variableId)) + ": " + e.what());
+    return defaultValue;
+  }
+}
+
 void SaveStore::SaveCurrentScene(int32_t sceneId) { SaveCurrentScene(_currentSlot, sceneId); }
 void SaveStore::SaveCurrentScene(SaveSlot slot, int32_t sceneId) {
   SaveGameObjectState(slot, VariableIds::CurrentSceneId, SceneValue(sceneId));
@@ -172,11 +182,11 @@ GameData SaveStore::LoadGameData(SaveSlot slot) {
   GameData data;
   std::error_code ec;
   if (!fs::is_directory(SlotFolder(slot), ec)) return data;
-  data.currentSceneId = LoadCurrentScene(slot);
-  data.timePlaying = LoadTimePlaying(slot);
-  data.score = LoadScore(slot);
-  data.coins = LoadCoins(slot);
-  data.killedEnemies = LoadKilledEnemies(slot);
+  data.currentSceneId = _LoadOrDrop(slot, VariableIds::CurrentSceneId, data.currentSceneId, &SaveStore::LoadCurrentScene);
+  data.timePlaying = _LoadOrDrop(slot, VariableIds::TimePlaying, data.timePlaying, &SaveStore::LoadTimePlaying);
+  data.score = _LoadOrDrop(slot, VariableIds::Score, data.score, &SaveStore::LoadScore);
+  data.coins = _LoadOrDrop(slot, VariableIds::Coins, data.coins, &SaveStore::LoadCoins);
+  data.killedEnemies = _LoadOrDrop(slot, VariableIds::EnemiesKilled, data.killedEnemies, &SaveStore::LoadKilledEnemies);
   return data;
 }
 GameData SaveStore::LoadGameData() { return LoadGameData(_currentSlot); }

@@ -118,7 +118,9 @@ class SaveStore {
   ItemStoreData LoadItemStoreData(int32_t storeId);
 
   // A missing slot folder gives the default summary; otherwise each total is read with its
-  // default. deathsNumber is not read and stays 0.
+  // default. A record that cannot be read keeps its default alone, with the line
+  // "ERROR EX dropped <path>: <error>", so the other totals survive it. deathsNumber is not
+  // read and stays 0.
   GameData LoadGameData(SaveSlot slot);
   GameData LoadGameData();
   // Scene, play time, score, coins and kills to the current slot.
@@ -152,6 +154,9 @@ class SaveStore {
   std::optional<SaveValue> _Load(const std::string& path);
   template <class T>
   T _LoadPlain(SaveSlot slot, int32_t variableId, T defaultValue);
+  // _LoadPlain, with an unreadable record logged as dropped and read as the default.
+  template <class T>
+  T _LoadOrDrop(SaveSlot slot, int32_t variableId, T defaultValue, T (SaveStore::*read)(SaveSlot));
   int _CountSlotFolders() const;
   void _DeleteFilesIn(const std::string& folder);
   void _Log(const std::string& line) const;

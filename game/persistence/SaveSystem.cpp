@@ -223,10 +223,21 @@ void SaveSystem::SaveGameObjectsState() {
   ForEachSavable([](const std::string& id, ISavableGameObject& s) { SaveGameObjectState(currentSlot, id, s.SaveState()); });
 }
 
-void SaveSystem::LoadGameObjectsState() {
-  ForEachSavable([](const std::string& id, ISavableGameObject& s) {
-    if (auto v = LoadGameObjectState(id)) s.LoadState(*v);
+// One object's record that cannot be read leaves that object as the scene built it; the
+// others still get their saved state.
+template <class Apply>
+void LoadEachSavable(Apply apply) {
+  ForEachSavable([&](const std::string& id, ISavableGameObject& s) {
+    try {
+      if (auto v = SaveSystem::LoadGameObjectState(id)) apply(s, *v);
+    } catch (const std::exception& e) {
+      engine::Log::Error("SaveSystem: dropped the saved state of '", id, "': ", e.what());
+    }
   });
+}
+
+void SaveSystem::LoadGameObjectsState() {
+  LoadEachSavable([](ISavableGameObject& s, const SaveValue& v) { s.LoadState(v); });
 }
 
 void SaveSystem::SaveGameState() {
@@ -234,9 +245,7 @@ void SaveSystem::SaveGameState() {
 }
 
 void SaveSystem::LoadGameState() {
-  ForEachSavable([](const std::string& id, ISavableGameObject& s) {
-    if (auto v = LoadGameObjectState(id)) s.OnLoadGame(*v);
-  });
+  LoadEachSavable([](ISavableGameObject& s, const SaveValue& v) { s.OnLoadGame(v); });
 }
 
 }  // namespace game

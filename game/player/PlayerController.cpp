@@ -1,11 +1,15 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Singleton.h"
 #include "engine/input/Input.h"
@@ -31,6 +35,9 @@ PlayerController::PortalLookup& Portal() {
   return lookup;
 }
 constexpr float kDeadZone = 0.25f;
+// The fall's two waits; the hero has shrunk and faded into the hole by their end.
+constexpr float kFallSeconds = 1.0f;
+constexpr float kFallSmallest = 0.3f;
 }  // namespace
 
 PlayerController* PlayerController::instance() { return engine::SingletonAccess(Cache(), {.surviveLoads = true}); }
@@ -105,6 +112,9 @@ void PlayerController::Awake() {
   if (KeyRepository* keys = KeyRepository::instance()) keys->LoadCurrentKey();
   targetPosition = transform().position().xy();
   if (DragonRepository* dragons = DragonRepository::instance()) dragons->BornDragon();
+  // Where the hero starts is safe until he has stood on a safer spot: a fall before that
+  // must not put him back at the world's origin.
+  lastGroundPosition = targetPosition;
   if (swordNumber() > 0 && fireSword) fireSword->SetActive(true);
   _rigidbody2d = GetComponent<engine::Rigidbody2D>();
   originalLayer = gameObject()->layer();
@@ -115,6 +125,7 @@ void PlayerController::OnDestroy() {
 }
 
 void PlayerController::Update() {
+  _ShowFall();
   const GameState state = hero::State();
   if (positionated && !died && state == GameState::InGame) {
     HandleFall();
@@ -124,8 +135,7 @@ void PlayerController::Update() {
       HandleAttack();
       HandleLookAt();
       HandleDash();
-      if (preFallChecker2 && preFallChecker2->isTouching() && preFallChecker1 && preFallChecker1->isTouching())
-        lastGroundPosition = transform().position().xy();
+      if (_IsSafeSpot()) lastGroundPosition = transform().position().xy();
     }
   }
   if (state == GameState::InStore) {
@@ -133,6 +143,18 @@ void PlayerController::Update() {
     _Play(AnimationId::Idle);
   }
   if (state == GameState::Loading) _HandleLoadingWalk();
+}
+
+// Floor under both pre-fall probes, and no awake enemy within reach.
+bool PlayerController::_IsSafeSpot() const {
+  if (!preFallChecker2 || !preFallChecker2->isTouching() || !preFallChecker1 || !preFallChecker1->isTouching())
+    return false;
+  std::array<engine::Collider2D*, 32> found{};
+  const int n = engine::Physics2D::OverlapCircleAll(transform().position().xy(), safeSpotEnemyClearance, found,
+                                                    engine::Layers::GetMask({"Enemy"}));
+  for (int i = 0; i < n; ++i)
+    if (found[i] && found[i]->gameObject()->CompareTag(Tags::Enemy)) return false;
+  return true;
 }
 
 void PlayerController::_HandleLoadingWalk() {
@@ -279,8 +301,32 @@ engine::Routine PlayerController::_DashClosing(DashPhase phase, double phaseEnds
 void PlayerController::HandleFall() {
   if (!groundChecker || groundChecker->isTouching() || isFalling || isDoingADash || !positionated) return;
   isFalling = true;
+  // The walk stops at the rim: the hero drops where he stepped off instead of gliding on.
+  _SetVelocity({});
   if (_rigidbody2d) _rigidbody2d->SetGravityScale(1);
+  _fallStartedAt = gameObject()->runtime().time.time;
+  _ShowFall();
   FinishFall();
+}
+
+void PlayerController::_ShowFall() {
+  if (!spriteHolder) return;
+  engine::Transform& sprite = spriteHolder->transform();
+  if (!isFalling) {
+    if (!_fallShown) return;
+    _fallShown = false;
+    sprite.SetLocalScale(_spriteScale);
+    spriteHolder->color.a = 1;
+    return;
+  }
+  if (!_fallShown) {
+    _fallShown = true;
+    _spriteScale = sprite.localScale();
+  }
+  const double elapsed = gameObject()->runtime().time.time - _fallStartedAt;
+  const float left = 1.f - std::clamp(static_cast<float>(elapsed) / kFallSeconds, 0.f, 1.f);
+  sprite.SetLocalScale(_spriteScale * (kFallSmallest + (1 - kFallSmallest) * left));
+  spriteHolder->color.a = left;
 }
 
 void PlayerController::FinishFall() { StartRoutine(_Fall()); }
@@ -296,6 +342,7 @@ engine::Routine PlayerController::_Fall() {
 
   // The hit below stops this sequence too; what follows it in this step still runs.
   isFalling = false;
+  _ShowFall();
   _Play(AnimationId::Idle);
   canApplyForceOnDamage = false;
   TakeDamage(1);
@@ -322,6 +369,7 @@ engine::Routine PlayerController::UpdatePosition(engine::Vec2 position, float ro
   _Play(AnimationId::Idle);
   _SetVelocity({});
   targetPosition = position;
+  lastGroundPosition = position;
 
   movementDirectionNonZero.x = rotationY == 180 ? -1.f : 1.f;
 

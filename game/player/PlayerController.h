@@ -33,9 +33,11 @@ class SwordController;
 
 class PlayerController : public engine::Component,
                          public IDamageReporter,
+                         public IDamage,
                          public IStoreScreenReporter,
                          public ISceneStateReporter,
-                         public IHeroArrival {
+                         public IHeroArrival,
+                         public IHeroWallet {
   ENGINE_CLASS(PlayerController)
 
  public:
@@ -66,6 +68,9 @@ class PlayerController : public engine::Component,
   engine::Ref<AnimatorController> animatorController;
   engine::Vec2 targetPosition;
   float moveSpeed = 4;
+  // A spot this close to an awake enemy is not remembered as safe: coming back from a fall
+  // beside the enemy that shoved the hero in would only start it over.
+  float safeSpotEnemyClearance = 3;
   bool isFalling = false;
   bool canMove = true;
   bool attackPressed = false;
@@ -118,6 +123,7 @@ class PlayerController : public engine::Component,
   int _gold = 0;
 
   int gold() const { return _gold; }
+  int Gold() const override { return _gold; }
   void SetGold(int value);
   int swordNumber() const { return _swordNumber; }
   void SetSwordNumber(int value);
@@ -148,7 +154,8 @@ class PlayerController : public engine::Component,
   void TakeDamage(int damagePoints) override;
   void TakeDamage(int damagePoints, engine::Vec2 damagePoint) override;
   void Die() override;
-  void ForceDie();
+  // Instant death (spikes, the deadly block), except while attacking.
+  void ForceDie() override;
   void GameOver();
   void RecoverFromDamage();
   void RestartGameObject() override;
@@ -186,6 +193,8 @@ class PlayerController : public engine::Component,
   engine::Routine _Dash();
   engine::Routine _DashClosing(DashPhase phase, double phaseEnds);
   engine::Routine _Fall();
+  void _ShowFall();
+  bool _IsSafeSpot() const;
   engine::Routine _Attack();
   engine::Routine _UsePowerUp();
   engine::Routine _RecoverFromDamage();
@@ -194,6 +203,10 @@ class PlayerController : public engine::Component,
   engine::Routine _Jump();
 
   bool _registered = false;
+  // The look of a fall in progress: when it began and the sprite's scale before it.
+  double _fallStartedAt = 0;
+  bool _fallShown = false;
+  engine::Vec3 _spriteScale{1, 1, 1};
   DashPhase _dashPhase = DashPhase::None;
   double _dashPhaseEnds = 0;
 };

@@ -76,6 +76,7 @@ ENGINE_REGISTER_COMPONENT(game::PlayerController, "PlayerController",
   r.Field("delayCanUseDash", &P::delayCanUseDash);
   r.Field("animatorController", &P::animatorController);
   r.Field("moveSpeed", &P::moveSpeed);
+  r.Field("safeSpotEnemyClearance", &P::safeSpotEnemyClearance);
   r.Field("downBlockChecker", &P::downBlockChecker);
   r.Field("upBlockChecker", &P::upBlockChecker);
   r.Field("rightBlockChecker", &P::rightBlockChecker);

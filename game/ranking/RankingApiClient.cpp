@@ -117,7 +117,9 @@ engine::Routine RankingApiClient::_PostJson(std::string fn, nlohmann::ordered_js
 
 void RankingApiClient::_Deliver(const std::string& fn, const HttpResponse& outcome, const Top10Callback& top10Result,
                                 const UserCallback& userResult) {
-  auto fail = [&](const std::string& error) {
+  auto fail = [&](const std::string& reason) {
+    // Transport errors can quote what the server sent; keep raw bytes out of the terminal.
+    const std::string error = ranking::EscapeForLog(reason);
     response = ApiResponse(-1, error);
     Log::Warning("function:", fn, " error ", error);
     responseIsReady = true;

@@ -3,11 +3,13 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UIRect.h"
 #include "game/ranking/RankingApiClient.h"
 #include "game/ranking/RankingItemView.h"
 #include "game/ranking/RankingSettings.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/ui/Focus.h"
 
 namespace game {
 
@@ -54,10 +56,15 @@ void RankingView::Awake() {
 }
 
 void RankingView::Update() {
-  if (!reload) return;
-  if (contentView)
-    for (engine::Transform* child : contentView->transform().children()) engine::Runtime::Current().Destroy(child->gameObject());
-  reload = false;
+  if (reload) {
+    if (contentView)
+      for (engine::Transform* child : contentView->transform().children()) engine::Runtime::Current().Destroy(child->gameObject());
+    reload = false;
+  }
+  // Keys and pads reach the page while it is on top: the focus sits on Back, Cancel leaves.
+  if (!PageIsOnTop(gameObject())) return;
+  if (!PageHasFocus(gameObject())) FocusPage(gameObject(), closeButton.Get());
+  if (engine::Input* input = engine::Input::Current(); input && input->GetButtonDown("Cancel")) Hide();
 }
 
 void RankingView::OnLoadProfile(const UserTop10Data& user) {

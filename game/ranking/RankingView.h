@@ -6,7 +6,7 @@
 //
 // To open it from a menu: RankingView::Open() (creates the page "UI/Screens/RankingScreen"
 // the first time, then shows it for the player of the ranking settings and the saved score);
-// its back button or Hide() closes it.
+// its back button, Cancel (Escape, the pad's B) or Hide() closes it.
 #include <string>
 #include <vector>
 

@@ -44,7 +44,7 @@ std::optional<Json> _Parse(std::string_view text, std::string* error) {
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    *error = std::string("response is not valid JSON: ") + e.what();
+    *error = EscapeForLog(std::string("response is not valid JSON: ") + e.what());
     return std::nullopt;
   }
 }
@@ -99,7 +99,46 @@ bool _ReadUser(const Json& record, UserTop10Data& out, std::string* error) {
          _ReadPosition(record, out.userPosition, error);
 }
 
+// The length of the valid UTF-8 sequence at `text[i]`, or 0 when it is not one.
+std::size_t _Utf8Length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) n = 2;
+  else if (b >= 0xE0 && b <= 0xEF) n = 3, lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+  else if (b >= 0xF0 && b <= 0xF4) n = 4, lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+  else return 0;
+  if (i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char c = byte(i + k);
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return 0;
+  }
+  return n;
+}
+
 }  // namespace
+
+std::string EscapeForLog(std::string_view text) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      out += text[i++];
+    } else if (const std::size_t n = b >= 0x80 ? _Utf8Length(text, i) : 0; n > 0) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+      ++i;
+    }
+  }
+  return out;
+}
 
 std::string RequestBody(const std::string& function, const nlohmann::ordered_json& data) {
   nlohmann::ordered_json body;
@@ -128,10 +167,11 @@ std::optional<nlohmann::ordered_json> UserRequestData(const UserTop10Data& user,
 }
 
 std::optional<Top10Data> ParseTop10(std::string_view body, std::string* error) {
-  const std::string wrapped = "{\"users\":" + std::string(body) + "}";
-  auto json = _Parse(wrapped, error);
+  // The reply is parsed on its own: wrapping it first would let a reply that closes the array
+  // early and adds members of its own pass as valid.
+  auto json = _Parse(body, error);
   if (!json) return std::nullopt;
-  const Json& users = (*json)["users"];
+  const Json& users = *json;
   if (!users.is_array()) {
     *error = std::string("expected an array of user records, got ") + users.type_name();
     return std::nullopt;
@@ -144,7 +184,7 @@ std::optional<Top10Data> ParseTop10(std::string_view body, std::string* error) {
   for (std::size_t i = 0; i < users.size(); ++i) {
     UserTop10Data user;
     if (!_ReadUser(users[i], user, error)) {
-      *error = "user " + std::to_string(i) + ": " + *error;
+      *error = EscapeForLog("user " + std::to_string(i) + ": " + *error);
       return std::nullopt;
     }
     out.users.push_back(std::move(user));
@@ -157,7 +197,10 @@ std::optional<UserTop10Data> ParseUserProfile(std::string_view body, std::string
   auto json = _Parse(body, error);
   if (!json) return std::nullopt;
   UserTop10Data out;
-  if (!_ReadUser(*json, out, error)) return std::nullopt;
+  if (!_ReadUser(*json, out, error)) {
+    *error = EscapeForLog(*error);
+    return std::nullopt;
+  }
   return out;
 }
 

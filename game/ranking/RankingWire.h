@@ -24,11 +24,15 @@ std::string RequestBody(const std::string& function, const nlohmann::ordered_jso
 // is not an integer, since it goes into the body unquoted.
 std::optional<nlohmann::ordered_json> UserRequestData(const UserTop10Data& user, std::string* error);
 
-// The answer of "getTop10": a JSON array of user records, read as {"users": body}.
+// The answer of "getTop10": a JSON array of user records, nothing around it.
 // apiErrorData is (0, "") on success.
 std::optional<Top10Data> ParseTop10(std::string_view body, std::string* error);
 // The answer of "getUserProfile": one user record.
 std::optional<UserTop10Data> ParseUserProfile(std::string_view body, std::string* error);
+
+// `text` with control characters and bytes that are not UTF-8 written as \xNN, so that an
+// error quoting a reply can go to a terminal or a log as it is. Escaping twice changes nothing.
+std::string EscapeForLog(std::string_view text);
 
 // A record as one JSON object (the command line prints these).
 nlohmann::ordered_json ToJson(const UserTop10Data& user);

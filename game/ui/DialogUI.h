@@ -46,6 +46,7 @@ class DialogUI : public engine::Component {
   // Cancel (Escape, the pad's back button) ends up here too.
   void OnCancelButtonClick();
   void HideDialog();
+  bool hiding() const { return _hiding; }
 
   void Awake() override;
   void Update() override;

@@ -1,5 +1,6 @@
 #include "game/ui/Focus.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 
 namespace game {
@@ -16,6 +17,12 @@ bool PageHasFocus(const engine::GameObject* page) {
   engine::UISystem* ui = engine::UISystem::Current();
   engine::Button* sel = ui ? ui->selected() : nullptr;
   return sel && page && sel->IsInteractable() && IsUnder(sel->gameObject(), page);
+}
+
+bool PageIsOnTop(const engine::GameObject* page) {
+  engine::UISystem* ui = engine::UISystem::Current();
+  engine::Canvas* top = ui ? ui->TopPage() : nullptr;
+  return top && page && IsUnder(page, top->gameObject());
 }
 
 void FocusPage(engine::GameObject* page, engine::Button* preferred) {

@@ -10,5 +10,8 @@ namespace game {
 void FocusPage(engine::GameObject* page, engine::Button* preferred = nullptr);
 // The focused button lies under `page`.
 bool PageHasFocus(const engine::GameObject* page);
+// `page` is the one that keys and pads talk to (the UI system's top page), so it may act on
+// Cancel; a page covered by another one must not.
+bool PageIsOnTop(const engine::GameObject* page);
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneHelper.h"
 #include "game/persistence/SaveSystem.h"
@@ -16,6 +18,8 @@
 namespace game {
 
 void MainScreen::Awake() {
+  // The title has nothing to steer: the touch joystick and buttons wait for the first level.
+  if (engine::Input* input = engine::Input::Current()) input->SetTouchShown(false);
   ScreenAudio::PlayMusic(music);
   try {
     currentLevel = SaveSystem::LoadCurrentScene();
@@ -32,9 +36,24 @@ void MainScreen::Awake() {
   active = true;
 }
 
+void MainScreen::OnDestroy() {
+  if (engine::Input* input = engine::Input::Current()) input->SetTouchShown(true);
+}
+
 engine::Routine MainScreen::_FadeInAndFocus() {
   if (canvasFadeEffect) co_await canvasFadeEffect->_FadeIn();
+  _shown = true;
   if (active && !_dialog) FocusPage(gameObject(), newGameButton ? newGameButton->GetComponent<engine::Button>() : nullptr);
+}
+
+void MainScreen::Update() {
+  // Back from a page opened over the title (the leaderboard), the focus returns to where it was.
+  if (!_shown || !active || _leaving || _dialog || !PageIsOnTop(gameObject())) return;
+  if (PageHasFocus(gameObject())) {
+    if (engine::UISystem* ui = engine::UISystem::Current()) _lastFocus = ui->selected();
+    return;
+  }
+  FocusPage(gameObject(), _lastFocus.Get());
 }
 
 void MainScreen::ContinueGame() {
@@ -80,29 +99,47 @@ void MainScreen::ShowLeaderboard() {
 void MainScreen::ExitGame() {
   if (!active || _dialog) return;
   ScreenAudio::PlaySfx(clickSfx);
+  engine::Ref<MainScreen> self(this);
+  _Ask("Exit Game", "Do you want to exit?", exitGameButton, [self] {
+    if (!self) return;
+    if (self->newGameButton) self->newGameButton->SetActive(false);
+    self->active = false;
+    engine::Platform::Quit();
+  });
+}
+
+void MainScreen::StartOver() {
+  if (!active || _dialog || _leaving) return;
+  ScreenAudio::PlaySfx(clickSfx);
+  engine::Ref<MainScreen> self(this);
+  // Starting over deletes the saved game, which no one gets back: ask first.
+  _Ask("Start Over", "Start a new game? The saved game will be lost.", restartGameButton, [self] {
+    if (!self) return;
+    if (DialogUI* d = self->_dialog.Get()) d->HideDialog();
+    self->_dialog.Reset();
+    self->InitGame();
+  });
+}
+
+void MainScreen::_Ask(const std::string& title, const std::string& message, engine::Ref<engine::GameObject> focusBack,
+                      std::function<void()> yes) {
   DialogUI* dialog = DialogUI::Builder();
   if (!dialog) return;
   _dialog = dialog;
   _SetInteractable(false);
   engine::Ref<MainScreen> self(this);
-  auto close = [self] {
+  auto close = [self, focusBack] {
     if (!self) return;
     if (DialogUI* d = self->_dialog.Get()) d->HideDialog();
     self->_dialog.Reset();
     if (self->active) {
       self->_SetInteractable(true);
-      FocusPage(self->gameObject(), self->exitGameButton ? self->exitGameButton->GetComponent<engine::Button>() : nullptr);
+      FocusPage(self->gameObject(), focusBack ? focusBack->GetComponent<engine::Button>() : nullptr);
     }
   };
-  dialog->SetMessage("Do you want to exit?")
-      ->SetTitle("Exit Game")
-      ->SetPositiveButton("Yes",
-                          [self] {
-                            if (!self) return;
-                            if (self->newGameButton) self->newGameButton->SetActive(false);
-                            self->active = false;
-                            engine::Platform::Quit();
-                          })
+  dialog->SetMessage(message)
+      ->SetTitle(title)
+      ->SetPositiveButton("Yes", std::move(yes))
       ->SetNegativeButton("No", close)
       ->SetCancelButton(close)
       ->ShowDialog();
@@ -136,6 +173,7 @@ const bool kActions = [] {
   BindAction<MainScreen, &MainScreen::InitGame>("InitGame");
   BindAction<MainScreen, &MainScreen::ShowLeaderboard>("ShowLeaderboard");
   BindAction<MainScreen, &MainScreen::ExitGame>("ExitGame");
+  BindAction<MainScreen, &MainScreen::StartOver>("StartOver");
   return true;
 }();
 }  // namespace

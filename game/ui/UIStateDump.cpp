@@ -33,7 +33,8 @@ const bool kProvider = [] {
       auto text = [](const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); };
       ui["hud"] = {{"levelName", HUD::levelNameStatic}, {"level", text(hud->levelText)},
                    {"coins", text(hud->coinsText)},     {"score", text(hud->scoreText)},
-                   {"scene", text(hud->sceneText)},     {"timePlaying", hud->timePlaying}};
+                   {"swords", text(hud->swordText)},    {"scene", text(hud->sceneText)},
+                   {"timePlaying", hud->timePlaying}};
     }
     out["ui"] = ui;
   });

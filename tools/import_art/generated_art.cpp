@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-constexpr int kWidth = 44, kHeight = 22;
+constexpr int kWidth = 44, kHeight = 22;  // the key
 
 bool _InKey(int x, int y) {
     const double dx = x - 10.5, dy = y - 10.5;
@@ -44,7 +45,87 @@ Image _DrawKey(int glintX) {
     return image;
 }
 
+constexpr int kPlate = 50;
+
+// A floor plate with a 3x3 grid of holes; spikes of the given height (pixels) stand in them,
+// lit from the left.
+Image _DrawSpikes(int spikeHeight) {
+    Image image = Image::Blank(kPlate, kPlate);
+    for (int y = 2; y < kPlate - 2; ++y)
+        for (int x = 2; x < kPlate - 2; ++x) {
+            const bool rim = x < 4 || y < 4 || x >= kPlate - 4 || y >= kPlate - 4;
+            const int shade = rim ? 70 : 96 + ((x * 7 + y * 13) % 9);
+            _Set(image, x, y, shade, shade - 4, shade - 10);
+        }
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int cx = 10 + col * 15, baseY = 14 + row * 14;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -4; dx <= 4; ++dx)
+                    if (dx * dx * 4 + dy * dy * 16 <= 64) _Set(image, cx + dx, baseY + dy, 28, 24, 22);
+            for (int h = 0; h < spikeHeight; ++h) {
+                const int half = 4 * (spikeHeight - h) / spikeHeight;
+                const int y = baseY - h;
+                if (y < 0) break;
+                for (int dx = -half; dx <= half; ++dx) {
+                    const int light = dx < 0 ? 215 : (dx == 0 ? 240 : 150);
+                    _Set(image, cx + dx, y, light, light, light + 10);
+                }
+            }
+        }
+    return image;
+}
+
+constexpr int kSplat = 32;
+
+// A blood splat seen from above: a blob with droplets round it, darker at the rim. `seed`
+// varies the droplets.
+Image _DrawSplat(unsigned seed, double blob) {
+    Image image = Image::Blank(kSplat, kSplat);
+    struct Drop { double x, y, r; };
+    std::vector<Drop> drops{{15.5, 15.5, blob}};
+    unsigned state = seed * 2654435761u + 1u;
+    auto next = [&state] { state = state * 1103515245u + 12345u; return double((state >> 8) % 1000) / 1000.0; };
+    for (int i = 0; i < 7; ++i) {
+        const double a = next() * 6.2832, d = blob + 1.5 + next() * (13.0 - blob);
+        drops.push_back({15.5 + std::cos(a) * d, 15.5 + std::sin(a) * d, 0.8 + next() * 1.8});
+    }
+    for (int y = 0; y < kSplat; ++y)
+        for (int x = 0; x < kSplat; ++x) {
+            double inside = 0;
+            for (const Drop& d : drops) inside = std::max(inside, 1.0 - std::hypot(x - d.x, y - d.y) / d.r);
+            if (inside <= 0) continue;
+            const double depth = std::min(1.0, inside * 3);
+            _Set(image, x, y, int(90 + 80 * depth), int(4 + 6 * depth), int(8 + 8 * depth));
+        }
+    return image;
+}
+
 }  // namespace
+
+Sheet DrawBloodSplatSheet() {
+    Sheet sheet;
+    sheet.name = "blood_splat";
+    SheetClip idle{"Idle", {}, 1, true};
+    const double blobs[] = {6.5, 5.0, 7.5, 4.0};
+    for (unsigned i = 0; i < 4; ++i) {
+        idle.frames.push_back(int(i));
+        sheet.frames.push_back({_DrawSplat(i + 1, blobs[i]), 0.5, 0.5});
+    }
+    sheet.clips.push_back(idle);
+    return sheet;
+}
+
+Sheet DrawSpikesSheet() {
+    Sheet sheet;
+    sheet.name = "spikes";
+    const int heights[] = {0, 4, 8, 12};
+    for (const int h : heights) sheet.frames.push_back({_DrawSpikes(h), 0.5, 0.5});
+    sheet.clips.push_back({"Idle", {0}, 1, true});
+    sheet.clips.push_back({"ShowSpikes", {0, 1, 2, 3}, 20, false});
+    sheet.clips.push_back({"HideSpikes", {3, 2, 1, 0}, 20, false});
+    return sheet;
+}
 
 Sheet DrawKeySheet() {
     Sheet sheet;

@@ -48,6 +48,10 @@ int _Import(const std::filesystem::path& source, const std::filesystem::path& co
     }
     WriteSheet(DrawKeySheet(), spritesOut);
     std::printf("sheet key          (drawn)\n");
+    WriteSheet(DrawSpikesSheet(), spritesOut);
+    std::printf("sheet spikes       (drawn)\n");
+    WriteSheet(DrawBloodSplatSheet(), spritesOut);
+    std::printf("sheet blood_splat  (drawn)\n");
 
     for (const auto& spec : TilesetCatalog()) {
         const TilesetSummary summary = WriteTileset(spec, tiles, tilesOut);

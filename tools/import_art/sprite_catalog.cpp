@@ -97,6 +97,15 @@ std::vector<SheetSpec> SpriteCatalog() {
                       {_Clip("Red", "Bonuses/bottles", FrameRange("BOTL-R", 1, 14), 10, true),
                        _Clip("Purple", "Bonuses/bottles", FrameRange("BOTL-P", 1, 14), 10, true),
                        _Clip("Blue", "Bonuses/bottles", FrameRange("BOTL-B", 1, 14), 10, true)}});
+    sheets.push_back({"knight",
+                      {_Clip("Idle", "People/Knight/Silver", FrameRange("C5-W3-", 1, 1), 1, true),
+                       _Clip("Walk", "People/Knight/Silver", FrameRange("C5-W3-", 1, 10), 10, true),
+                       _Clip("Attack", "People/Knight/Silver/Attack", FrameRange("C05A6-", 1, 6), 12, false),
+                       _Clip("Block", "People/Knight/Silver/Attack", FrameRange("C05A6-", 1, 1), 1, true)}});
+
+    sheets.push_back({"fairy",
+                      {_Clip("Idle", "People/Fairy", FrameRange("C2-W3-", 1, 10), 10, true),
+                       _Clip("Fly", "People/Fairy", FrameRange("C2-W3-", 1, 10), 14, true)}});
 
     sheets.push_back({"princess",
                       {_Clip("Idle", "People/Maiden/Red", FrameRange("C4-W3-", 1, 1), 1, true),
@@ -142,6 +151,9 @@ std::vector<SheetSpec> SpriteCatalog() {
                                 _Clip("Left", "Effects/Spurt", FrameRange("SPRTL-", 1, 4), 10, false),
                                 _Clip("Right", "Effects/Spurt", FrameRange("SPRTR-", 1, 4), 10, false)}});
     sheets.push_back({"hit_spark", {_Clip("Idle", "Effects/Sparks", FrameRange("SPARK-", 1, 10), 30, false, C)}});
+    sheets.push_back({"magic_circle", {_Clip("Idle", "Effects/Magic", FrameRange("MAGC1-", 1, 14), 14, false, C),
+                                       _Clip("Warn", "Effects/Magic", FrameRange("MAGC1-", 1, 5), 10, true, C)}});
+    sheets.push_back({"book", {_Clip("Idle", "Items/Paper", FrameRange("PAPER-", 6, 6), 1, true, C)}});
     sheets.push_back({"fire", {_Clip("Idle", "Effects/fire", FrameRange("FIRE1-", 1, 6), 12, true)}});
     sheets.push_back({"shadow", {_Clip("Idle", "Effects/Shadows", FrameRange("SHADW-", 2, 2), 1, true, C),
                                  _Clip("Large", "Effects/Shadows", FrameRange("SHADW-", 1, 1), 1, true, C),

@@ -205,6 +205,43 @@ std::vector<float> Win() {
     return _Done(out, 0.75f);
 }
 
+// Spikes snapping out of the floor: a metal scrape rising to a bright clank.
+std::vector<float> Spikes() {
+    std::vector<float> out;
+    MixAt(out, Render(_Hiss(0.08, 1500, 7000, 0.5, 0.07, 31)), 0.0);
+    for (const double hz : {1800.0, 2650.0, 4100.0}) MixAt(out, Render(_Note(Wave::Sine, hz, 0.18, 0.25, 0.16, 4)), 0.05);
+    return _Done(out, 0.6f);
+}
+
+// A wet slap: blood hitting the ground.
+std::vector<float> Splat() {
+    std::vector<float> out;
+    MixAt(out, Render(_Hiss(0.1, 1200, 200, 0.8, 0.07, 41)), 0.0);
+    MixAt(out, Render(_Sweep(Wave::Sine, 240, 80, 0.08, 0.6, 0.06)), 0.0);
+    return _Done(out, 0.5f);
+}
+
+// A shimmering rise: a spell is cast.
+std::vector<float> Spell() {
+    std::vector<float> out;
+    Tone shimmer = _Sweep(Wave::Triangle, 330, 990, 0.45, 0.4, 0.45);
+    shimmer.vibratoHz = 14;
+    shimmer.vibratoDepth = 0.04;
+    MixAt(out, Render(shimmer), 0.0);
+    NoiseBurst air = _Hiss(0.45, 800, 5000, 0.35, 0.4, 51);
+    air.swell = true;
+    MixAt(out, Render(air), 0.0);
+    return _Done(out, 0.6f);
+}
+
+// A crackling roar: fire or lightning strikes.
+std::vector<float> Zap() {
+    std::vector<float> out;
+    MixAt(out, Render(_Hiss(0.35, 6000, 900, 0.7, 0.3, 61)), 0.0);
+    MixAt(out, Render(_Sweep(Wave::Saw, 160, 60, 0.3, 0.35, 0.25)), 0.0);
+    return _Done(out, 0.65f);
+}
+
 // A companion's breath of fire: a roaring band of noise over a low growl.
 std::vector<float> DragonFire() {
     std::vector<float> out;
@@ -245,6 +282,55 @@ std::vector<float> Error() {
     return _Done(out, 0.6f);
 }
 
+// A thin high squeak that wavers: a bat diving.
+std::vector<float> Screech() {
+    Tone squeak = _Sweep(Wave::Square, 2600, 1700, 0.22, 0.35, 0.2);
+    squeak.vibratoHz = 35;
+    squeak.vibratoDepth = 0.05;
+    return _Done(Render(squeak), 0.5f);
+}
+
+// Metal struck on metal: a blow turned aside by a shield.
+std::vector<float> Clank() {
+    std::vector<float> out;
+    for (const double hz : {820.0, 1370.0, 2290.0}) MixAt(out, Render(_Note(Wave::Sine, hz, 0.35, 0.3, 0.3, 5)), 0.0);
+    MixAt(out, Render(_Hiss(0.04, 7000, 3000, 0.5, 0.03, 22)), 0.0);
+    return _Done(out, 0.65f);
+}
+
+// A hollow sweep up and back down: something vanishes and reappears.
+std::vector<float> Warp() {
+    std::vector<float> out;
+    Tone up = _Sweep(Wave::Triangle, 200, 1400, 0.25, 0.4, 0.25);
+    up.envelope = {0.05, 0.25, 1.0};
+    MixAt(out, Render(up), 0.0);
+    MixAt(out, Render(_Sweep(Wave::Triangle, 1400, 300, 0.25, 0.35, 0.25)), 0.22);
+    return _Done(out, 0.55f);
+}
+
+// Low voices over a rising shimmer: a summoning.
+std::vector<float> Summon() {
+    std::vector<float> out;
+    for (const double hz : {110.0, 164.8}) {
+        Tone drone = _Note(Wave::Saw, hz, 0.7, 0.25, 0.7, 1.2);
+        drone.vibratoHz = 5;
+        drone.vibratoDepth = 0.02;
+        MixAt(out, Render(drone), 0.0);
+    }
+    NoiseBurst shimmer = _Hiss(0.6, 2000, 7000, 0.3, 0.6, 23);
+    shimmer.swell = true;
+    MixAt(out, Render(shimmer), 0.1);
+    return _Done(out, 0.6f);
+}
+
+// A springy upward boing: a hop.
+std::vector<float> Hop() {
+    Tone spring = _Sweep(Wave::Sine, 180, 620, 0.16, 0.6, 0.15);
+    spring.vibratoHz = 22;
+    spring.vibratoDepth = 0.04;
+    return _Done(Render(spring), 0.5f);
+}
+
 }  // namespace
 
 const std::vector<SoundRecipe>& SoundRecipes() {
@@ -254,7 +340,9 @@ const std::vector<SoundRecipe>& SoundRecipes() {
         {"menu", Menu},         {"confirm", Confirm}, {"explosion", Explosion}, {"shoot", Shoot},
         {"enemy_die", EnemyDie}, {"step", Step},      {"key", Key},             {"fall", Fall},
         {"gameover", GameOver}, {"win", Win},        {"dragon_fire", DragonFire}, {"powerup", PowerUp},
-        {"buy", Buy},           {"error", Error},
+        {"buy", Buy},           {"error", Error},     {"screech", Screech},     {"clank", Clank},
+        {"warp", Warp},         {"summon", Summon},   {"hop", Hop},             {"spikes", Spikes},
+        {"splat", Splat},       {"spell", Spell},     {"zap", Zap},
     };
     return recipes;
 }

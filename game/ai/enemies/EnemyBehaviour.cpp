@@ -28,8 +28,9 @@ void EnemyBehaviour::Awake() {
 }
 
 void EnemyBehaviour::Update() {
-  if (enemyAwakeMode == EnemyAwakeMode::AwakeByVision && activationVision && activationVision->isTouching() &&
-      !enemyIsActive) {
+  // An active enemy has no use for its activation probe, so it is not searched for.
+  if (enemyAwakeMode == EnemyAwakeMode::AwakeByVision && !enemyIsActive && activationVision &&
+      activationVision->isTouching()) {
     enemyIsActive = true;
     StartAwakeEnemy();
   }

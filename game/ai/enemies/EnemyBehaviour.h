@@ -19,6 +19,7 @@
 #include "game/effects/AnimatorController.h"
 #include "game/effects/DamageFeedbackEffect.h"
 #include "game/flow/Identifiers.h"
+#include "game/hazards/Movers.h"
 #include "game/flow/Reporters.h"
 #include "game/player/LayerChecker.h"
 
@@ -26,6 +27,7 @@ namespace game {
 
 class EnemyBehaviour : public engine::Component,
                        public IDamageReporter,
+                       public IDamage,
                        public InvisibleReport,
                        public IWeakPointReporter,
                        public EnemyChasePlayerOnGround {
@@ -42,6 +44,7 @@ class EnemyBehaviour : public engine::Component,
   const engine::AnimationClip* dieClip = nullptr;
   engine::Ref<LayerChecker> activationVision;
   std::vector<engine::Ref<CombatSystem2D::DamageDeliver>> damageDelivers;
+  std::vector<engine::Ref<WaveMovementGameObject>> waveMovementGameObjects;  // switched off at death
   engine::Ref<engine::GameObject> shadowObject;
   engine::Ref<engine::SpriteRenderer> spriteHolder;
   engine::Ref<AnimatorController> animatorController;
@@ -76,6 +79,9 @@ class EnemyBehaviour : public engine::Component,
   void TakeDamage(int damagePoints) override;
   void TakeDamage(int damagePoints, engine::Vec2 point) override;
   void Die() override {}
+  // Spikes kill outright: the whole of the remaining health as one hit at the mass centre
+  // (not a boss that only its weak points can hurt).
+  void ForceDie() override;
   // InvisibleReport
   void OnInvisible() override;
   void OnVisible() override;

@@ -1,4 +1,5 @@
 // Damage, death sequence and rewards of EnemyBehaviour.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/combat/CombatServices.h"
 #include "game/economy/RewardSpawner.h"
+#include "game/effects/BloodSpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 
@@ -31,6 +33,13 @@ void EnemyBehaviour::TakeDamage(int damagePoints) {
   damagePoint = {};
 }
 
+void EnemyBehaviour::ForceDie() {
+  if (enemyIsDead || useWeakPoints) return;
+  damagePoint = GetMassCenter();
+  _ReceiveDamage(std::max(health, 1));
+  damagePoint = {};
+}
+
 void EnemyBehaviour::TakeDamageFromWeakPoint(int damagePoints) {
   if (enemyIsDead) return;
   _ReceiveDamage(damagePoints);
@@ -47,6 +56,8 @@ void EnemyBehaviour::_ReceiveDamage(int points) {
     if (AudioManager* audio = AudioManager::instance()) audio->PlaySfx(damageSfx);
   health -= points;
   if (damageFeedbackEffect) damageFeedbackEffect->PlayBlinkDamageEffect(0.2f);
+  if (damagePoint.x != 0 || damagePoint.y != 0)
+    if (BloodSpawner* blood = BloodSpawner::instance()) blood->SpawnBloodSplat(damagePoint, transform().eulerAngles().y);
   if (!damageEffect.empty()) CombatServices::Spawn(damageEffect, AtZ0(GetMassCenter()));
   if (health > 0) return;
 
@@ -78,10 +89,14 @@ void EnemyBehaviour::OnDie() {
   StopAllRoutines();
   if (animatorController) animatorController->PlayAnimation(AnimationId::Die);
   gameObject()->tag = "InactiveEnemy";
+  if (!canReborn)
+    if (BloodSpawner* blood = BloodSpawner::instance()) blood->SpawnDieEffect(GetMassCenter(), transform().eulerAngles().y);
 
   if (shadowObject) shadowObject->transform().SetPosition(transform().position());
   for (auto& d : damageDelivers)
     if (d) rt.Destroy(d.Get());
+  for (auto& w : waveMovementGameObjects)
+    if (w) w->SetEnabled(false);
   if (!dieEffect.empty()) CombatServices::Spawn(dieEffect, AtZ0(GetMassCenter()));
   if (engine::GameObject* body = deadBody.Get()) {
     body->transform().SetParent(nullptr);

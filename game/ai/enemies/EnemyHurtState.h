@@ -14,4 +14,9 @@ class EnemyHurtState : public EnemyState {
   void OnExitState() override {}
 };
 
+// A configured copy of the hurt reaction; the behaviour's hit finds it as a hurt state too.
+class EnemyHurtStateOne : public EnemyHurtState {
+  ENGINE_CLASS(EnemyHurtStateOne)
+};
+
 }  // namespace game::AI::States

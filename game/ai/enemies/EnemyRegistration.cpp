@@ -16,6 +16,7 @@ ENGINE_REGISTER_COMPONENT(EnemyBehaviour, "EnemyBehaviour",
                           r.Field("dieClip", &EnemyBehaviour::dieClip);
                           r.Field("activationVision", &EnemyBehaviour::activationVision);
                           r.Field("damageDelivers", &EnemyBehaviour::damageDelivers);
+                          r.Field("waveMovementGameObjects", &EnemyBehaviour::waveMovementGameObjects);
                           r.Field("shadowObject", &EnemyBehaviour::shadowObject);
                           r.Field("spriteHolder", &EnemyBehaviour::spriteHolder);
                           r.Field("animatorController", &EnemyBehaviour::animatorController);
@@ -48,6 +49,8 @@ ENGINE_REGISTER_COMPONENT(EnemyState, "EnemyState",
                           r.Field("canBeExecutedOnce", &EnemyState::canBeExecutedOnce);)
 
 ENGINE_REGISTER_COMPONENT(game::AI::States::EnemyHurtState, "AI.States.EnemyHurtState", r.Base<EnemyState>();)
+ENGINE_REGISTER_COMPONENT(game::AI::States::EnemyHurtStateOne, "AI.States.EnemyHurtStateOne",
+                          r.Base<game::AI::States::EnemyHurtState>();)
 
 namespace {
 const bool kEnemiesDump = [] {

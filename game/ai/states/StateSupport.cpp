@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/NavMeshAgent2D.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
 #include "game/audio/AudioManager.h"
@@ -63,6 +64,15 @@ bool TakeBody(EnemyState& state) {
 
 void StopBody(EnemyState& state) {
   if (engine::Rigidbody2D* body = state._rigidbody2D.Get()) body->SetVelocity({0, 0});
+}
+
+void Translate(EnemyState& state, engine::Vec2 velocity) {
+  const float dt = state.gameObject()->runtime().time.deltaTime;
+  state.transform().SetPosition(state.transform().position() + engine::Vec3(velocity * dt));
+}
+
+float RandomSign(engine::Random& random, int a, int b) {
+  return engine::mathf::Sign(static_cast<float>(random.Range(a, b)));
 }
 
 engine::NavMeshAgent2D* TakeAgent(EnemyState& state, engine::Ref<engine::NavMeshAgent2D>& agent, float speed) {

@@ -52,6 +52,12 @@ bool TakeBody(EnemyState& state);
 // Stops the state's body, when it has one.
 void StopBody(EnemyState& state);
 
+// Moves the state's object in world space by `velocity` x this frame's time (the flying
+// states ignore bodies, ground and walls).
+void Translate(EnemyState& state, engine::Vec2 velocity);
+// The sign of an integer drawn in [a, b), 0 counting as +1.
+float RandomSign(engine::Random& random, int a, int b);
+
 // The navigation agent of the state's object, taken on first use: its own turning is switched
 // off (the behaviour does the facing) and it gets the state's speed. Null when the object has
 // no agent; `agent` keeps the one found.

@@ -91,6 +91,40 @@ TEST(Mixer, LoopsWrapOneShotsEndAndTimeAdvances) {
   EXPECT_EQ(MixFrames(m, 1)[0], 0.f);
 }
 
+// A silent run must keep every voice exactly where a mixed run would have it: same place to
+// the last bit, same endings, across chunk sizes, pitches, loops and pauses.
+TEST(Mixer, AdvanceMovesVoicesExactlyAsMixing) {
+  struct Case {
+    int frames;
+    float pitch;
+    bool loop, paused;
+    double start;
+  };
+  const Case cases[] = {{1000, 1, false, false, 0},   {700, 0.73f, true, false, 0.001},
+                        {300, 1.37f, false, false, 0}, {500, 1, true, true, 0.002},
+                        {2000, 0.5f, false, false, 0.01}, {64, 2.9f, true, false, 0}};
+  Mixer mixed, silent;
+  std::vector<std::pair<Mixer::VoiceId, Mixer::VoiceId>> ids;
+  for (const Case& c : cases) {
+    VoiceParams p;
+    p.pitch = c.pitch;
+    p.loop = c.loop;
+    p.paused = c.paused;
+    auto clip = Ramp(c.frames);
+    ids.emplace_back(mixed.Play(clip, p, c.start), silent.Play(clip, p, c.start));
+  }
+  for (int chunk : {735, 1, 734, 2048, 17, 735, 735, 4000}) {
+    MixFrames(mixed, chunk);
+    silent.Advance(chunk);
+    ASSERT_EQ(mixed.voiceCount(), silent.voiceCount()) << "after a chunk of " << chunk;
+    for (auto [a, b] : ids) {
+      EXPECT_EQ(mixed.IsPlaying(a), silent.IsPlaying(b));
+      EXPECT_EQ(mixed.Time(a), silent.Time(b));
+    }
+  }
+  EXPECT_LT(silent.voiceCount(), std::size(cases)) << "the one-shots have ended";
+}
+
 class SourceTest : public ::testing::Test {
  protected:
   Runtime rt;

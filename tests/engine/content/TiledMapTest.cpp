@@ -2,6 +2,7 @@
 #include "BuildPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -305,6 +306,17 @@ TEST(TiledMap, RejectsBrokenMapsWithClearErrors) {
       {"width as string", [](json& j) { j["width"] = "4"; }, "Broken.tmj: member 'width': expected integer, got string"},
       {"missing height", [](json& j) { j.erase("height"); }, "Broken.tmj: missing member 'height'"},
       {"zero tile width", [](json& j) { j["tilewidth"] = 0; }, "Broken.tmj: member 'tilewidth': 0 is out of range"},
+      {"two billion tiles a side", [](json& j) { j["width"] = j["height"] = 2000000000; },
+       "Broken.tmj: member 'width': 2000000000 is out of range [1, 4096]"},
+      {"too many tiles", [](json& j) { j["width"] = j["height"] = 4096; },
+       "Broken.tmj: members 'width' and 'height': 4096 x 4096 tiles is more than"},
+      {"huge tiles", [](json& j) { j["tileheight"] = 1 << 30; }, "Broken.tmj: member 'tileheight': 1073741824 is out of range"},
+      {"layer two billion wide", [&](json& j) { ground(j)["width"] = 2000000000; },
+       "layer 'Ground': member 'width': 2000000000 is out of range"},
+      {"deeply nested property value", [](json& j) {
+         j["properties"][0] = {{"name", "deep"}, {"type", "class"},
+                               {"value", json::parse("{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}")}};
+       }, "Broken.tmj: nests deeper than 64 levels"},
       {"isometric", [](json& j) { j["orientation"] = "isometric"; },
        "Broken.tmj: member 'orientation': 'isometric' maps are not supported"},
       {"infinite", [](json& j) { j["infinite"] = true; }, "Broken.tmj: member 'infinite': infinite maps are not supported"},
@@ -415,6 +427,16 @@ TEST(TiledMap, ReportsFileProblemsByFileName) {
 
   EXPECT_FALSE(LoadMap(dir.root.string(), &error));
   EXPECT_NE(error.message.find("is a directory"), std::string::npos) << error.message;
+
+  fs::create_directories(dir.root / "scenes");
+  ASSERT_EQ(::mkfifo((dir.root / "scenes/Pipe.tmj").c_str(), 0600), 0);
+  EXPECT_FALSE(LoadMap((dir.root / "scenes/Pipe.tmj").string(), &error));
+  EXPECT_EQ(error.message, "Pipe.tmj: cannot read '" + (dir.root / "scenes/Pipe.tmj").string() + "': not a regular file");
+
+  dir.Write("scenes/Level02.tmj", "{\"properties\": [{\"name\": \"p\", \"type\": \"class\", \"value\": {\"v\": " +
+                                      std::string(1000000, '[') + std::string(1000000, ']') + "}}]}");
+  EXPECT_FALSE(LoadMap(level, &error));
+  EXPECT_EQ(error.message, "Level02.tmj: invalid JSON: nests deeper than 64 levels");
 
   dir.Write("scenes/Level02.tmj", "{\n  \"width\": 4,\n  \"height\" 3\n}\n");
   EXPECT_FALSE(LoadMap(level, &error));

@@ -1,6 +1,9 @@
 // Transforms, smoothing and the random generator's draw rules.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 
@@ -52,6 +55,60 @@ TEST(TransformTest, ReparentingKeepsTheWorldPose) {
   ExpectNear(b->transform().position(), {5, 4, 0});
   EXPECT_EQ(rt.activeScene()->roots().back(), b);
   ExpectNear(a->transform().InverseTransformPoint(a->transform().TransformPoint({1, 2, 0})), {1, 2, 0});
+}
+
+// The world pose from the local values up the chain, with nothing remembered.
+struct Pose {
+  Mat3 linear;
+  Vec3 position;
+};
+Pose FromScratch(const Transform& t) {
+  Mat3 local = Mat3::FromEuler(t.localEulerAngles()) * Mat3::Scale(t.localScale());
+  if (!t.parent()) return {local, t.localPosition()};
+  Pose p = FromScratch(*t.parent());
+  return {p.linear * local, p.position + p.linear * t.localPosition()};
+}
+
+// Remembered world poses must follow every edit of any ancestor, reparenting, detaching and
+// an ancestor's destruction, to the last bit.
+TEST(TransformTest, RememberedWorldPosesFollowEveryEdit) {
+  Runtime rt;
+  Random r(3);
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 8; ++i)
+    objs.push_back(rt.CreateObject("o" + std::to_string(i), i ? &objs[static_cast<size_t>(r.Range(0, i))]->transform() : nullptr));
+  for (int step = 0; step < 3000; ++step) {
+    Transform& t = objs[static_cast<size_t>(r.Range(0, static_cast<int>(objs.size())))]->transform();
+    switch (r.Range(0, 8)) {
+      case 0: t.SetLocalPosition({r.Range(-5.f, 5.f), r.Range(-5.f, 5.f), 0}); break;
+      case 1: t.SetLocalEulerAngles({0, r.Range(0, 2) * 180.f, r.Range(0.f, 360.f)}); break;
+      case 2: t.SetLocalScale({r.Range(0.5f, 2.f), r.Range(0.5f, 2.f), 1}); break;
+      case 3: t.SetPosition({r.Range(-9.f, 9.f), r.Range(-9.f, 9.f), 0}); break;
+      case 4: t.SetEulerAngles({0, 0, r.Range(0.f, 360.f)}); break;
+      case 5: t.Translate({0.25f, -0.5f, 0}); break;
+      case 6: {
+        Transform& p = objs[static_cast<size_t>(r.Range(0, static_cast<int>(objs.size())))]->transform();
+        t.SetParent(p.IsChildOf(&t) ? nullptr : &p, r.Range(0, 2) == 1);
+        break;
+      }
+      default:
+        if (objs.size() > 3 && r.Range(0, 4) == 0) {
+          GameObject* gone = t.gameObject();
+          std::erase_if(objs, [gone](GameObject* g) { return g->transform().IsChildOf(&gone->transform()); });
+          rt.DestroyImmediate(gone);
+          objs.push_back(rt.CreateObject("new", objs.empty() ? nullptr : &objs.front()->transform()));
+        }
+        break;
+    }
+    // Read only some of them, so that stale values have a chance to linger.
+    for (size_t i = static_cast<size_t>(step % 3); i < objs.size(); i += 3) {
+      const Transform& q = objs[i]->transform();
+      Pose want = FromScratch(q);
+      ASSERT_EQ(q.position(), want.position) << "step " << step << ", " << objs[i]->name;
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) ASSERT_EQ(q.WorldLinear().m[a][b], want.linear.m[a][b]) << "step " << step;
+    }
+  }
 }
 
 TEST(TransformTest, SmoothDampFollowsTheCriticallyDampedSpring) {

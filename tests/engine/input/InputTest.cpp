@@ -222,6 +222,21 @@ TEST_F(InputTest, TouchJoystickAndButtonsFollowFingers) {
   Frame({down, up2});
   EXPECT_TRUE(input.GetButtonDown("Dash"));
   (void)dash;
+  // Hidden (a title page), the controls neither draw nor take fingers, and come back as they were.
+  Frame({Finger(SDL_FINGERDOWN, 5, attack.x, attack.y)});
+  ASSERT_TRUE(input.GetButton("Attack"));
+  input.SetTouchShown(false);
+  Frame();
+  EXPECT_FALSE(input.GetButton("Attack")) << "a finger held over a hidden button lets go";
+  EXPECT_FALSE(t.OverlayActive());
+  Frame({Finger(SDL_FINGERUP, 5, attack.x, attack.y), Finger(SDL_FINGERDOWN, 6, attack.x, attack.y)});
+  EXPECT_FALSE(input.GetButtonDown("Attack"));
+  Frame({Finger(SDL_FINGERUP, 6, attack.x, attack.y)});
+  input.SetTouchShown(true);
+  EXPECT_TRUE(t.OverlayActive());
+  Frame({Finger(SDL_FINGERDOWN, 7, attack.x, attack.y)});
+  EXPECT_TRUE(input.GetButtonDown("Attack"));
+  Frame({Finger(SDL_FINGERUP, 7, attack.x, attack.y)});
   input.SetTouchEnabled(false);
   Frame({Finger(SDL_FINGERDOWN, 4, attack.x, attack.y)});
   EXPECT_FALSE(input.GetButton("Attack")) << "touch controls off: no touch buttons";

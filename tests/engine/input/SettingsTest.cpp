@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -52,6 +53,56 @@ TEST_F(SettingsTest, BrokenFileIsKeptAsBadAndDefaultsApply) {
   EXPECT_EQ(s.GetInt("window.width", 0), 1280);
   Write("[1, 2]");
   EXPECT_FALSE(s.Load(path)) << "valid JSON but not an object";
+}
+
+TEST_F(SettingsTest, EachBrokenFileIsKeptUnderItsOwnName) {
+  const std::string texts[] = {"{", "[1]", "not json"};
+  for (const std::string& text : texts) {
+    Write(text);
+    Settings s;
+    EXPECT_FALSE(s.Load(path));
+  }
+  const std::string kept[] = {path + ".bad", path + ".2.bad", path + ".3.bad"};
+  for (size_t i = 0; i < std::size(kept); ++i) {
+    std::ifstream in(kept[i]);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, texts[i]) << kept[i];
+  }
+}
+
+TEST_F(SettingsTest, DeeplyNestedFileFallsBackToTheDefaultsInOneLine) {
+  const auto nested = [](int depth) {
+    return "{\"ranking\": " + std::string(depth, '[') + std::string(depth, ']') + ", \"language\": \"fr\"}";
+  };
+  Write(nested(30));
+  Settings within;
+  EXPECT_TRUE(within.Load(path));
+  EXPECT_EQ(within.GetString("language", ""), "fr");
+  EXPECT_TRUE(within.Save());
+
+  Write(nested(1000000));
+  LogCapture log;
+  Settings s;
+  EXPECT_FALSE(s.Load(path));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("nests deeper than 32"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(s.GetString("language", ""), "en");
+  EXPECT_TRUE(s.Save()) << "the defaults replace the file";
+
+  std::string error;
+  EXPECT_FALSE(s.ApplyOverride("ranking.x=" + std::string(100000, '[') + std::string(100000, ']'), &error));
+  EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+}
+
+TEST_F(SettingsTest, AFifoInPlaceOfTheFileIsNotOpened) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  LogCapture log;
+  Settings s;
+  EXPECT_FALSE(s.Load(path));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(s.GetString("language", ""), "en");
 }
 
 TEST_F(SettingsTest, MissingKeysTakeDefaultsAndWrongTypesTheFallback) {

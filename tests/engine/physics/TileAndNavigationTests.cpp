@@ -220,4 +220,53 @@ TEST_F(NavigationTest, AgentReachesItsDestinationWithAndWithoutABody) {
   }
 }
 
+// An agent told a target every frame searches the grid again only when it or the target enters
+// another cell or the grid changes; in between its corners are exactly a fresh search's.
+TEST_F(NavigationTest, AgentSearchesAgainOnlyForANewCellOrAnEditedGrid) {
+  tiled::Map map = MakeMap(kRoom);
+  std::string error;
+  auto grid = NavigationGrid::FromMap(map, [&](double px, double py) { return ToWorld(map, px, py); }, &error);
+  ASSERT_TRUE(grid);
+  grid->SetActive(true);
+  GameObject* enemy = rt.CreateObject("Enemy");
+  auto* agent = enemy->AddComponent<NavMeshAgent2D>();
+
+  struct Case {
+    Vec2 agent, target;
+    bool searches;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{4.5f, 3.5f}, {8.5f, 5.5f}, true, "first destination"},
+      {{4.5f, 3.5f}, {8.5f, 5.5f}, false, "same target"},
+      {{4.5f, 3.5f}, {8.2f, 5.7f}, false, "the target moved inside its cell"},
+      {{4.2f, 3.8f}, {8.9f, 5.1f}, false, "both moved inside their cells"},
+      {{4.2f, 3.8f}, {7.5f, 5.5f}, true, "the target entered the next cell"},
+      {{5.5f, 3.5f}, {7.6f, 5.4f}, true, "the agent entered the next cell"},
+      {{5.5f, 3.5f}, {4.5f, 1.5f}, true, "into the hole: the nearest floor stands in"},
+      {{5.5f, 3.5f}, {4.4f, 1.6f}, false, "elsewhere in the hole"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    enemy->transform().SetPosition({c.agent.x, c.agent.y, 0});
+    uint64_t before = grid->searches();
+    bool ok = agent->SetDestination({c.target.x, c.target.y, 0});
+    EXPECT_EQ(grid->searches() - before, c.searches ? 1u : 0u);
+    std::vector<Vec2> fresh;
+    EXPECT_EQ(ok, grid->FindPath(c.agent, c.target, fresh));
+    EXPECT_EQ(agent->corners(), fresh);
+  }
+  // Sealed inside the U: an edited grid is searched again, and a failed search is remembered.
+  enemy->transform().SetPosition({4.5f, 3.5f, 0});
+  agent->SetDestination({8.5f, 5.5f, 0});
+  uint64_t before = grid->searches();
+  grid->SetWalkable(4, 2, false);
+  grid->SetWalkable(5, 2, false);
+  EXPECT_FALSE(agent->SetDestination({8.5f, 5.5f, 0}));
+  EXPECT_FALSE(agent->SetDestination({8.6f, 5.4f, 0}));
+  EXPECT_EQ(grid->searches(), before + 1);
+  EXPECT_FALSE(agent->hasPath());
+  grid->SetActive(false);
+}
+
 }  // namespace physics_test

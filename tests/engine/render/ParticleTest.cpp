@@ -1,6 +1,10 @@
 #include "RenderFixture.h"
 
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ParticleSystem.h"
+#include "support/ProjectPhysics.h"
 
 namespace rendertest {
 
@@ -106,6 +110,68 @@ TEST_F(RenderFixture, FinishedOneShotEmitterRemovesItsObject) {
   Ref<GameObject> ref = go;
   for (int i = 0; i < 30 && ref; ++i) Frame();
   EXPECT_FALSE(ref);
+}
+
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// Tells which objects particles landed on, and how many landed on each.
+class LandingListener : public Component {
+  ENGINE_CLASS(LandingListener)
+ public:
+  std::vector<std::pair<std::string, int>> landings;
+  void OnParticleCollision(GameObject* other) override {
+    std::vector<ParticleCollisionEvent> events;
+    int n = GetComponent<ParticleSystem>()->GetCollisionEvents(other, events);
+    for (const ParticleCollisionEvent& e : events) EXPECT_GE(e.intersection.x, 0.f) << "inside the pad";
+    landings.emplace_back(other->name, n);
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, ParticlesEndingOverACollisionLayerLandAndAreReportedOncePerObject) {
+  PhysicsSystem physics(rt, test_support::ProjectPhysics());
+  GameObject* pad = rt.CreateObject("Pad");
+  pad->SetLayer(Layers::NameToLayer("Ground"));
+  pad->transform().SetPosition(Vec2{2.5f, 0});
+  auto* box = pad->AddComponent<BoxCollider2D>();
+  box->size = {5, 10};
+  box->isTrigger = true;
+  box->Refresh();
+  GameObject* wallGo = rt.CreateObject("Wall");
+  wallGo->SetLayer(Layers::NameToLayer("Wall"));
+  wallGo->transform().SetPosition(Vec2{-2.5f, 0});
+  auto* wall = wallGo->AddComponent<BoxCollider2D>();
+  wall->size = {5, 10};
+  wall->Refresh();
+
+  GameObject* go = rt.CreateObject("Blood");
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->loop = false;
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 40}};
+  ps->lifetime = {0.5f, 0.5f};
+  ps->speed = {1, 3};
+  ps->collisionLayers = {"Ground"};
+  auto* listener = go->AddComponent<LandingListener>();
+  ps->Play();
+  ps->Simulate(0.25f);
+  EXPECT_TRUE(listener->landings.empty()) << "still flying";
+  ps->Simulate(0.3f);
+  ASSERT_EQ(listener->landings.size(), 1u) << "the wall's layer is not listed";
+  EXPECT_EQ(listener->landings[0].first, "Pad");
+  EXPECT_GT(listener->landings[0].second, 5);
+  EXPECT_LT(listener->landings[0].second, 35);
+  EXPECT_EQ(ps->particleCount(), 0);
+  ps->Simulate(0.1f);
+  EXPECT_EQ(listener->landings.size(), 1u) << "records are of the last step only";
+  rt.DestroyImmediate(pad);
+  rt.DestroyImmediate(wallGo);
+  Layers::Reset();
 }
 
 }  // namespace rendertest

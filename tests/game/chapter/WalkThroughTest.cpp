@@ -128,6 +128,31 @@ TEST(WalkThroughRoute, Level01CoinsTakenOnTheWayCount) {
   EXPECT_GT(dumps.back()["coins"].get<int>(), 0) << "coins lie where the hero walks";
 }
 
+// Coins picked up in Level01 are on the HUD when Level02 opens, and again when the game is
+// continued from the title in a new process on the same save; so is the sword on the road.
+TEST(WalkThroughRoute, Level01CoinsStayOnTheHudThroughTheDoorAndContinue) {
+  TempFolder data;
+  std::vector<nlohmann::json> walked =
+      Play("Level01", std::string(GAME_TEST_FIXTURES) + "/chapter/Level01_walkthrough.txt", 1500, 1500, data.path());
+  ASSERT_FALSE(walked.empty());
+  const nlohmann::json& inLevel02 = walked.back();
+  ASSERT_EQ(inLevel02["scene"], "Level02");
+  const int coins = inLevel02["coins"].get<int>();
+  ASSERT_GT(coins, 0);
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "x%04d", coins);
+  EXPECT_EQ(inLevel02["ui"]["hud"]["coins"], shown);
+  EXPECT_EQ(inLevel02["hero"]["gold"], coins);
+  EXPECT_EQ(inLevel02["ui"]["hud"]["swords"], "x01") << "the sword on Level01's road counts";
+
+  std::vector<nlohmann::json> continued =
+      Play("MainScreen", std::string(GAME_TEST_FIXTURES) + "/chapter/Title_continue.txt", 600, 600, data.path());
+  ASSERT_FALSE(continued.empty());
+  EXPECT_EQ(continued.back()["scene"], "Level02");
+  EXPECT_EQ(continued.back()["ui"]["hud"]["coins"], shown);
+  EXPECT_EQ(continued.back()["hero"]["gold"], coins);
+}
+
 std::string WalkName(const ::testing::TestParamInfo<Walk>& w) { return w.param.label; }
 
 INSTANTIATE_TEST_SUITE_P(Chapter, WalkThrough, ::testing::ValuesIn(kWalks), WalkName);

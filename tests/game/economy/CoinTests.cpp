@@ -53,8 +53,10 @@ TEST_F(Coins, ACoinInTheLevelIsTakenByTouchOnceAndAnEditorHomingCoinComesToTheHe
   world.Seconds(0.1f);
   EXPECT_FALSE(lying);
   EXPECT_EQ(world.gm->totalCoins, 1);
+  EXPECT_EQ(hero->gold(), 1) << "a coin is the hero's gold too: saved and spent";
   world.Seconds(0.2f);
   EXPECT_EQ(world.gm->totalCoins, 1) << "taken once";
+  EXPECT_EQ(hero->gold(), 1);
 
   GameObject* far = rt.Instantiate("Coins/Coin", {-4, 3, 0});
   Ref<GameObject> homing = far;
@@ -63,6 +65,7 @@ TEST_F(Coins, ACoinInTheLevelIsTakenByTouchOnceAndAnEditorHomingCoinComesToTheHe
   world.Seconds(0.8f);
   EXPECT_FALSE(homing);
   EXPECT_EQ(world.gm->totalCoins, 2);
+  EXPECT_EQ(hero->gold(), 2);
 }
 
 TEST_F(Coins, AHomingCoinWithoutAHeroKeepsItsVelocity) {

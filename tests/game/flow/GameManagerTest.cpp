@@ -180,16 +180,18 @@ TEST_F(GameManagerTest, WinGameSavesTheRunsTotals) {
   EXPECT_EQ(saved.currentSceneId, static_cast<int32_t>(SceneId::Level01)) << "the loaded summary's scene";
 }
 
-TEST_F(GameManagerTest, AnUnreadableSaveLeavesTheManagerWithoutSummaryButAlive) {
-  std::filesystem::create_directories(data.path() + "/Slot0");
+TEST_F(GameManagerTest, AnUnreadableSaveRecordCostsOnlyItsOwnTotal) {
+  SaveSystem::SaveCoins(SlotId::Slot0, 7);
   { std::ofstream(data.path() + "/Slot0/000002.dat") << "not a record"; }
   GameManager* gm = GameManager::instance();
   ASSERT_NE(gm, nullptr);
-  EXPECT_FALSE(gm->gameData.has_value());
-  EXPECT_TRUE(log.Contains("GameManager: the saved totals cannot be read"));
-  gm->SetInGame();
-  Seconds(0.2f);  // no play time to count, nothing breaks
+  ASSERT_TRUE(gm->gameData.has_value());
+  EXPECT_TRUE(log.Contains("ERROR EX dropped " + data.path() + "/Slot0/000002.dat: "));
   EXPECT_EQ(gm->totalScore, 0);
+  EXPECT_EQ(gm->totalCoins, 7) << "the readable totals are kept";
+  gm->SetInGame();
+  Seconds(0.2f);
+  EXPECT_GT(gm->gameData->timePlaying, 0.0f);
 }
 
 TEST_F(GameManagerTest, RestartEmptiesTheDeadListReloadsAndResetsTheHero) {

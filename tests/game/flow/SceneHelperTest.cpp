@@ -165,14 +165,17 @@ TEST_F(SceneHelperTest, ReloadKeepsTheDoorAndSceneOfTheLastRequest) {
   EXPECT_EQ(helper->sceneToLoad, SceneId::Level02);
 }
 
-TEST_F(SceneHelperTest, WithoutAHeroTheSequenceEndsAfterTheLoadNotificationWithTheScreenUp) {
+// With nobody to place (the title reached before any level) the sequence still takes the
+// loading page down, or it would stay over the scene for good.
+TEST_F(SceneHelperTest, WithoutAHeroTheSequenceEndsAfterTheLoadNotificationAndTakesTheScreenDown) {
   Setup("Level03", /*withHero=*/false);
   helper->LoadScene(SceneId::Level02);
   ASSERT_TRUE(StepUntil([&] { return Finished(); }));
   auto n = Names();
-  ASSERT_FALSE(n.empty());
-  EXPECT_EQ(n.back(), "hud.updateMainCamera");
-  EXPECT_TRUE(loading->covering);
+  auto camera = std::find(n.begin(), n.end(), "hud.updateMainCamera");
+  ASSERT_NE(camera, n.end());
+  EXPECT_EQ(std::vector<std::string>(camera + 1, n.end()), (std::vector<std::string>{"loading.hide", "loading.hidden"}));
+  EXPECT_FALSE(loading->covering);
   EXPECT_EQ(gm->gameState, GameState::Loading);
 }
 

@@ -43,6 +43,19 @@ std::vector<uint8_t> DoublingShares(int levels) {
   return b.End().bytes;
 }
 
+// One long string, then `refs` string members that all refer back to it: a small stream
+// whose value holds the string `refs` + 1 times.
+std::vector<uint8_t> SharedLongString(size_t length, int refs) {
+  StreamBuilder b = H();
+  b.Library(2);
+  std::vector<std::string> names;
+  for (int i = 0; i <= refs; ++i) names.push_back("m" + std::to_string(i));
+  ClassHead(b, 1, "T", names, std::vector<uint8_t>(names.size(), 1)).I32(2);
+  b.U8(6).I32(3).Str(std::string(length, 'x'));
+  for (int i = 0; i < refs; ++i) b.U8(9).I32(3);
+  return b.End().bytes;
+}
+
 struct BadCase {
   const char* name;
   std::vector<uint8_t> bytes;
@@ -96,6 +109,7 @@ TEST(NrbfHostile, MalformedStreamsGiveADecodeErrorNamingTheFault) {
       {"reference cycle", cycle.bytes, "reference cycle"},
       {"inline nesting", DeepInline(1000), "nest deeper than 64"},
       {"doubling shared references", DoublingShares(40), "more than 65536 parts"},
+      {"long string shared a thousand times", SharedLongString(64 << 10, 1000), "more than 16777216 bytes"},
       {"trailing bytes", H().BoxedInt(1, 1).End().U8s({0, 0}).bytes, "2 unexpected bytes after MessageEnd"},
       {"MessageEnd as a member", [] {
          StreamBuilder b = H();
@@ -183,4 +197,12 @@ TEST(NrbfHostile, EveryBitFlipDecodesOrFailsCleanly) {
     bytes.back() ^= 0x01;
     EXPECT_THROW(DecodeNrbf(bytes), NrbfDecodeError);
   }
+}
+
+TEST(NrbfHostile, SharedStringsDecodeUpToTheByteBound) {
+  const SaveValue value = DecodeNrbf(SharedLongString(1 << 10, 100));
+  ASSERT_TRUE(value.Is<SaveClass>());
+  const SaveClass& c = value.As<SaveClass>();
+  ASSERT_EQ(c.members.size(), 101u);
+  EXPECT_EQ(c.members.back().value, SaveValue(std::string(1 << 10, 'x')));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/TempFolder.h"
@@ -196,7 +197,6 @@ TEST_F(SaveStoreTest, CorruptRecordsThrowFromPlainReadsAndFallBackInTypedReads) 
   Corrupt("000005.dat");
   EXPECT_THROW(store.LoadCoins(), NrbfDecodeError);
   EXPECT_THROW(store.LoadGameObjectState(VariableIds::Coins), NrbfDecodeError);
-  EXPECT_THROW(store.LoadGameData(), NrbfDecodeError);
   EXPECT_EQ(store.LoadGameObjectState<int32_t>(VariableIds::Coins, 77), 77);
   EXPECT_TRUE(Logged("ERROR EX stream does not start with a SerializationHeader"));
 
@@ -209,6 +209,36 @@ TEST_F(SaveStoreTest, CorruptRecordsThrowFromPlainReadsAndFallBackInTypedReads) 
   EXPECT_THROW(store.LoadDoorIsUnlocked(3), NrbfDecodeError);
   Corrupt("65538.dat");
   EXPECT_THROW(store.LoadDragonIsUnlocked(2), NrbfDecodeError);
+}
+
+// One unreadable total must not cost the others: the summary keeps what reads and names what
+// it dropped.
+TEST_F(SaveStoreTest, AnUnreadableRecordDropsOnlyItselfFromTheSummary) {
+  const GameData saved{12.5f, 300, 40, 0, 9, 5};
+  store.SaveGameData(saved);
+  const struct {
+    int32_t variable;
+    GameData expected;
+  } cases[] = {
+      {VariableIds::CurrentSceneId, {12.5f, 300, 40, 0, 9, kSceneLevel01}},
+      {VariableIds::Coins, {12.5f, 300, 0, 0, 9, 5}},
+      {VariableIds::TimePlaying, {0.0f, 300, 40, 0, 9, 5}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = SaveStore::VariableRecordId(c.variable) + ".dat";
+    SCOPED_TRACE(file);
+    store.SaveGameData(saved);
+    Corrupt(file);
+    log.clear();
+    GameData read;
+    ASSERT_NO_THROW(read = store.LoadGameData());
+    EXPECT_EQ(read, c.expected);
+    EXPECT_TRUE(Logged("ERROR EX dropped " + Slot0(file) + ": stream does not start"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("ERROR"); }), 1);
+  }
+  fs::remove(Slot0(SaveStore::VariableRecordId(VariableIds::TimePlaying) + ".dat"));
+  fs::create_directory(Slot0(SaveStore::VariableRecordId(VariableIds::TimePlaying) + ".dat"));
+  EXPECT_EQ(store.LoadGameData().score, 300) << "a folder in place of a record is dropped too";
 }
 
 TEST_F(SaveStoreTest, AValueOfTheWrongTypeIsAnErrorButEnumAndIntConvert) {

@@ -211,6 +211,25 @@ TEST_F(SaveSystemComponentTest, PersistentObjectStatesRoundTripAndObjectsWithout
   EXPECT_EQ(a->value, 4) << "through OnSaveGame / OnLoadGame";
 }
 
+TEST_F(SaveSystemComponentTest, OneUnreadableObjectRecordDropsOnlyThatObject) {
+  Counter* a = MakeCounter("a");
+  Counter* b = MakeCounter("b");
+  Counter* c = MakeCounter("c");
+  a->value = 1;
+  b->value = 2;
+  c->value = 3;
+  SaveSystem::SaveGameObjectsState();
+  { std::ofstream(Slot0("b.dat"), std::ios::trunc) << "garbage!"; }
+  a->value = b->value = c->value = 0;
+  ASSERT_NO_THROW(SaveSystem::LoadGameObjectsState());
+  EXPECT_EQ(a->value, 1);
+  EXPECT_EQ(b->value, 0) << "left as the scene built it";
+  EXPECT_EQ(c->value, 3);
+  EXPECT_TRUE(log.Contains("SaveSystem: dropped the saved state of 'b': "));
+  EXPECT_FALSE(log.Contains("saved state of 'a'"));
+  EXPECT_FALSE(log.Contains("saved state of 'c'"));
+}
+
 TEST_F(SaveSystemComponentTest, AnIdThatWouldLeaveTheSlotFolderIsRefused) {
   Counter* c = MakeCounter("../escape");
   c->value = 1;

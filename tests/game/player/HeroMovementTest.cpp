@@ -186,6 +186,76 @@ TEST_F(HeroMovementTest, AFallLastsASecondAndPutsTheHeroBackAtTheLastSafeSpotWit
   EXPECT_TRUE(hero->canApplyForceOnDamage) << "the next hit pushes again";
 }
 
+TEST_F(HeroMovementTest, AHeroWhoRunsIntoAHoleDropsThereAndShrinksAndFadesInsteadOfGlidingToTheFarBank) {
+  Floor({-3, -3}, {1, 3});
+  Floor({2.5f, -3}, {6, 3});  // the far bank, a tile and a half across the hole
+  PlayerController* hero = SpawnHero();
+  rt.StepFixed();
+  const Vec3 scale = hero->spriteHolder->transform().localScale();
+  input->SetAxis("Horizontal", 1);
+  while (!hero->isFalling && rt.time.time < 3) rt.StepFixed();
+  ASSERT_TRUE(hero->isFalling);
+  const float rim = hero->transform().position().x;
+  const double fallStart = rt.time.time;
+  float furthest = rim, alphaMid = 1, scaleMid = 1;
+  while (hero->isFalling && rt.time.time < fallStart + 2) {
+    rt.StepFixed();
+    furthest = std::max(furthest, hero->transform().position().x);
+    if (rt.time.time <= fallStart + 0.5) {
+      alphaMid = hero->spriteHolder->color.a;
+      scaleMid = hero->spriteHolder->transform().localScale().x / scale.x;
+    }
+  }
+  EXPECT_LT(furthest - rim, 0.05f) << "the walk stopped at the rim, though the right key was still held";
+  EXPECT_LT(furthest, 2.5f) << "never over the far bank";
+  EXPECT_NEAR(rt.time.time - fallStart, 1.0, 0.03) << "the fall keeps its second";
+  EXPECT_LT(alphaMid, 0.6f);
+  EXPECT_LT(scaleMid, 0.75f);
+  EXPECT_EQ(hero->health, 3);
+  EXPECT_EQ(hero->spriteHolder->transform().localScale().x, scale.x) << "back to full size at the safe spot";
+  EXPECT_EQ(hero->spriteHolder->color.a, 1);
+}
+
+// The hero walks along y = 0 past an enemy standing 1.5 above his path by the rim, and falls
+// in. Awake, it keeps the safe spot out of its reach; asleep, the spot is the rim's.
+TEST_F(HeroMovementTest, TheSpotAHeroComesBackToAfterAFallIsOutOfAnAwakeEnemysReach) {
+  struct Case {
+    const char* tag;
+    bool keptAway;
+  };
+  for (const Case& c : {Case{"Enemy", true}, Case{"InactiveEnemy", false}}) {
+    SCOPED_TRACE(c.tag);
+    GameObject* floor = Floor({-9, -3}, {1, 3});
+    GameObject* enemy = rt.CreateObject("Enemy");
+    enemy->tag = c.tag;
+    enemy->SetLayer(Layers::NameToLayer("Enemy"));
+    enemy->transform().SetPosition({0, 1.5f, 0});
+    enemy->AddComponent<CircleCollider2D>()->radius = 0.4f;
+    PlayerController* hero = SpawnHero({-7, 0});
+    rt.StepFixed();
+    input->SetAxis("Horizontal", 1);
+    while (!hero->isFalling && rt.time.time < 10) rt.StepFixed();
+    input->SetAxis("Horizontal", 0);
+    ASSERT_TRUE(hero->isFalling);
+    const double fallStart = rt.time.time;
+    Until(fallStart + 1.05);
+    ASSERT_FALSE(hero->isFalling);
+    const Vec2 back = hero->transform().position().xy();
+    const float reach = (back - Vec2{0, 1.5f}).Length();
+    if (c.keptAway) {
+      EXPECT_GE(reach, hero->safeSpotEnemyClearance);
+      // The reach ends at the enemy's collider (radius 0.4); a frame's walk is 0.07.
+      EXPECT_LT(reach, hero->safeSpotEnemyClearance + 0.4f + 0.1f) << "the last spot out of reach, not an older one";
+    } else {
+      EXPECT_GT(back.x, 0.5f) << "a sleeping enemy reaches nobody: back at the rim";
+    }
+    rt.Destroy(hero->gameObject());
+    rt.Destroy(enemy);
+    rt.Destroy(floor);
+    rt.StepFixed();
+  }
+}
+
 // A hit late in a dash stops the dash's own sequence; the hero must still fall and dash again.
 TEST_F(HeroMovementTest, AHitThatCutsADashStillClearsTheFallBlockAndGivesTheDashBack) {
   struct Case {

@@ -112,7 +112,9 @@ TEST(RankingWire, MalformedAnswersAreErrorsNotExceptions) {
       {"", "not valid JSON"},
       {"<html>502 Bad Gateway</html>", "not valid JSON"},
       {"[{\"userName\": \"Ann\"}", "not valid JSON"},
-      {"[], \"users\": 5", "expected an array"},
+      {"[], \"users\": 5", "not valid JSON"},
+      {"1, \"users\": [{\"userName\": \"Mallory\", \"userScore\": 999999}]", "not valid JSON"},
+      {"[]]", "not valid JSON"},
       {"{\"userName\": \"Ann\"}", "expected an array"},
       {"null", "expected an array"},
       {"[1]", "user 0: expected a user record"},
@@ -138,6 +140,37 @@ TEST(RankingWire, MalformedAnswersAreErrorsNotExceptions) {
     std::string error;
     EXPECT_FALSE(ParseUserProfile(c.body, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(RankingWire, ErrorsCountFromTheReplyAndEscapeItsBytes) {
+  std::string error;
+  EXPECT_FALSE(ParseTop10("[1,,2]", &error));
+  EXPECT_NE(error.find("column 4"), std::string::npos) << error;
+
+  EXPECT_FALSE(ParseTop10("[\"\xff\x01\"]", &error));
+  EXPECT_NE(error.find("\\xff"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\xff'), std::string::npos) << "raw byte echoed";
+  EXPECT_EQ(error.find('\x01'), std::string::npos) << "raw control byte echoed";
+}
+
+TEST(RankingWire, EscapeForLogKeepsTextAndUtf8AndIsIdempotent) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"a\nb\x1b[31m", "a\\x0ab\\x1b[31m"},
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"\xc3", "\\xc3"},                  // a sequence cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},          // an overlong '/'
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {std::string("a\0b", 3), "a\\x00b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    EXPECT_EQ(EscapeForLog(c.in), c.out);
+    EXPECT_EQ(EscapeForLog(EscapeForLog(c.in)), c.out);
   }
 }
 

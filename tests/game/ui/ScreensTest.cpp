@@ -13,6 +13,7 @@
 #include "game/ui/DialogUI.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/LevelResults.h"
+#include "game/ui/LoadErrorPage.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/WinGameScreen.h"
@@ -149,12 +150,64 @@ TEST_F(ScreensTest, StartingOverClearsTheSlotAndLoadsTheFirstLevel) {
   EXPECT_EQ(helper->RunningRoutineCount(), 1u);
 }
 
+TEST_F(ScreensTest, StartOverAsksBeforeTheSaveIsDeletedAndNoKeepsIt) {
+  SaveSystem::SaveCurrentScene(SceneId::Level03);
+  auto* page = Make<MainScreen>("UI/Screens/MainScreen");
+  ASSERT_NE(page, nullptr);
+  SceneHelper* helper = SceneHelper::instance();
+  Seconds(1);
+  engine::Button* startOver = page->restartGameButton->GetComponent<engine::Button>();
+  ASSERT_NE(startOver, nullptr);
+  startOver->Click();
+  ASSERT_NE(page->openDialog(), nullptr);
+  EXPECT_EQ(page->openDialog()->titleText->text, "Start Over");
+  EXPECT_EQ(SaveSystem::LoadCurrentScene(), SceneId::Level03) << "nothing is deleted before the answer";
+  Frames(2);
+  Press("Cancel");
+  EXPECT_EQ(page->openDialog(), nullptr);
+  Seconds(0.5f);
+  EXPECT_EQ(SaveSystem::LoadCurrentScene(), SceneId::Level03);
+  EXPECT_EQ(ui->selected(), startOver) << "the focus is back on the button";
+
+  startOver->Click();
+  page->openDialog()->OnPositiveButtonClick();
+  EXPECT_EQ(SaveSystem::LoadCurrentScene(), SceneId::Level01);
+  ASSERT_TRUE(StepUntil([&] { return helper->RunningRoutineCount() > 0; }, 3));
+  EXPECT_EQ(helper->GetSceneToLoad(), SceneId::Level01);
+}
+
+// Level07 has no map: the title has faded out by the time the load fails, so a page must say so.
+TEST_F(ScreensTest, ALevelThatFailsToLoadFromTheTitleShowsTheLogLineAndLeadsBackToTheTitle) {
+  SaveSystem::SaveCurrentScene(SceneId::Level07);
+  auto* page = Make<MainScreen>("UI/Screens/MainScreen");
+  ASSERT_NE(page, nullptr);
+  SceneHelper* helper = SceneHelper::instance();
+  Seconds(1);
+  page->ContinueGame();
+  DialogUI* error = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (error = rt.FindObjectOfType<DialogUI>()) != nullptr; }, 5));
+  EXPECT_EQ(error->titleText->text, LoadErrorPage::kTitle);
+  EXPECT_NE(error->messageText->text.find("scene 'Level07' could not be loaded"), std::string::npos)
+      << error->messageText->text;
+  EXPECT_TRUE(log.Contains(error->messageText->text)) << "the page shows the log's own line";
+  EXPECT_EQ(error->positiveButtonText->text, LoadErrorPage::kBack);
+  Seconds(0.5f);
+  EXPECT_EQ(ui->selected(), error->positiveButton.Get());
+  Press("Submit");
+  ASSERT_TRUE(StepUntil([&] { return helper->GetSceneToLoad() == SceneId::MainScreen; }, 2));
+  EXPECT_EQ(helper->RunningRoutineCount(), 1u);
+  ASSERT_TRUE(StepUntil([&] { return helper->RunningRoutineCount() == 0; }, 5));
+  EXPECT_EQ(SceneHelper::GetCurrentSceneId(), SceneId::MainScreen);
+  EXPECT_TRUE(StepUntil([&] { return rt.FindObjectsOfType<LoadingScreen>().empty(); }, 3))
+      << "with no hero to place, the loading page still goes";
+}
+
 TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
   auto* page = Make<MainScreen>("UI/Screens/MainScreen");
   ASSERT_NE(page, nullptr);
   Seconds(1);
   page->ExitGame();
-  DialogUI* dialog = page->exitDialog();
+  DialogUI* dialog = page->openDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->titleText->text, "Exit Game");
   EXPECT_EQ(dialog->messageText->text, "Do you want to exit?");
@@ -164,7 +217,7 @@ TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
   EXPECT_EQ(ui->selected(), dialog->negativeButton.Get()) << "the safe answer has the focus";
   EXPECT_FALSE(page->newGameButton->GetComponent<engine::Button>()->IsInteractable()) << "the dialog is modal";
   Press("Submit");
-  EXPECT_EQ(page->exitDialog(), nullptr);
+  EXPECT_EQ(page->openDialog(), nullptr);
   EXPECT_TRUE(page->active);
   EXPECT_FALSE(engine::Platform::QuitRequested());
   Seconds(0.5f);
@@ -172,7 +225,7 @@ TEST_F(ScreensTest, ExitAsksFirstAndNoGivesThePageBack) {
   EXPECT_TRUE(page->newGameButton->GetComponent<engine::Button>()->IsInteractable());
 
   page->ExitGame();
-  page->exitDialog()->OnPositiveButtonClick();
+  page->openDialog()->OnPositiveButtonClick();
   EXPECT_TRUE(engine::Platform::QuitRequested());
   EXPECT_FALSE(page->active);
   engine::Platform::ClearQuitRequest();
