@@ -58,15 +58,21 @@ int Run(const Options& o) {
 
   std::string error;
   engine::Settings settings;
-  settings.Load(o.settingsFile.empty() ? engine::Settings::DefaultPath() : o.settingsFile);
-  for (auto& [key, value] : o.settingOverrides)
+  const std::string settingsPath = o.settingsFile.empty() ? engine::Settings::DefaultPath() : o.settingsFile;
+  // No settings file yet: the first start, when the system's language is the one to use
+  // (unless this run sets one).
+  bool firstStart = !std::filesystem::exists(settingsPath);
+  settings.Load(settingsPath);
+  for (auto& [key, value] : o.settingOverrides) {
+    if (key == "language") firstStart = false;
     if (!settings.ApplyOverride(key + "=" + value, &error)) {
       std::fprintf(stderr, "game: --set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
       return 2;
     }
+  }
   engine::Settings::SetCurrent(&settings);
   game::ConfigureRanking(settings, o.rankingEndpoint);
-  game::Texts::Configure(settings);
+  game::Texts::Configure(settings, firstStart);
 
   // Services in frame order: input first, drawing last.
   engine::WindowOptions wo;

@@ -73,7 +73,7 @@ Settings::Json Settings::Defaults() {
       {"audio", {{"master", 1.0}, {"music", 1.0}, {"effects", 1.0}}},
       {"input", input},
       {"touch", {{"mode", "auto"}, {"size", 0.14}}},
-      {"language", ""},  // empty: the system's language
+      {"language", "en"},
   };
 }
 

@@ -2,8 +2,7 @@
 // The player's settings: one JSON file in the user's config folder, created with defaults
 // on first run. Sections: "window" (width, height, fullscreen, vsync), "audio" (master,
 // music, effects), "input" (key and pad bindings, deadZone), "touch" (mode "auto"/"on"/"off",
-// size), "language" (empty until the player picks one: the system's is used), and free-form
-// objects other modules own ("ranking", "saveKey"...).
+// size), "language", and free-form objects other modules own ("ranking", "saveKey"...).
 // A broken file (not JSON, not an object, nested deeper than 32 levels) is reported in one
 // line, kept as settings.json.bad (settings.json.2.bad... when that is taken), and replaced by
 // the defaults in memory; nothing here ever throws.

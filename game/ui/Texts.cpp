@@ -112,15 +112,20 @@ bool Texts::Covers(const std::string& text, const std::string& language) {
   return p != S().prefixes.end() && Lookup(S().prefixes, p->first, language);
 }
 
-void Texts::Configure(const engine::Settings& settings) {
+void Texts::Configure(engine::Settings& settings, bool firstStart) {
   std::string error;
   const std::string file = (std::filesystem::path(engine::Content::Root()) / "texts" / "texts.json").string();
   if (!Load(file, &error)) {
     engine::Log::Error("Texts: ", error);
     return;
   }
-  S().language = Choose(settings.GetString("language", ""), engine::Platform::SystemLanguage());
-  engine::Log::Info("Texts: language ", S().language);
+  const std::string system = engine::Platform::SystemLanguage();
+  S().language = firstStart ? Choose(system, "en") : Choose(settings.GetString("language", ""), system);
+  if (firstStart) {
+    // Kept, so the next start reads the same language from the file.
+    settings.Set("language", S().language);
+    if (!settings.Save(&error)) engine::Log::Warning("Texts: the language cannot be saved: ", error);
+  }
   engine::Text::SetTranslator(&Texts::Translate);
 }
 

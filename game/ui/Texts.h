@@ -2,7 +2,7 @@
 // The game's texts in each of its languages (English and Spanish), from "texts/texts.json":
 // every on-screen text is drawn through Translate, so templates and code keep writing one
 // text and the player reads it in the chosen language. The language comes from the settings'
-// "language"; while it is unset, the system's language picks it.
+// "language"; on the first start the system's language picks it.
 #include <map>
 #include <string>
 #include <vector>
@@ -35,9 +35,10 @@ class Texts {
   // True when Translate knows this text in `language`.
   static bool Covers(const std::string& text, const std::string& language);
 
-  // Loads the content's table, picks the language from the settings and draws every UI text
-  // through Translate. A table that cannot be read is reported and texts stay as written.
-  static void Configure(const engine::Settings& settings);
+  // Loads the content's table, picks the language (the system's on the first start, when the
+  // settings file is new, else the settings' "language") and draws every UI text through
+  // Translate. A table that cannot be read is reported and texts stay as written.
+  static void Configure(engine::Settings& settings, bool firstStart);
   static void Reset();
 };
 
