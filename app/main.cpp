@@ -1,6 +1,8 @@
 // The game executable: plays in a window, or headless at a fixed step for tests and replays.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +27,7 @@
 #include "game/flow/StateDump.h"
 #include "game/ranking/RankingCommand.h"
 #include "game/ranking/RankingSettings.h"
+#include "game/ui/Texts.h"
 
 namespace {
 
@@ -55,14 +58,21 @@ int Run(const Options& o) {
 
   std::string error;
   engine::Settings settings;
-  settings.Load(o.settingsFile.empty() ? engine::Settings::DefaultPath() : o.settingsFile);
-  for (auto& [key, value] : o.settingOverrides)
+  const std::string settingsPath = o.settingsFile.empty() ? engine::Settings::DefaultPath() : o.settingsFile;
+  // No settings file yet: the first start, when the system's language is the one to use
+  // (unless this run sets one).
+  bool firstStart = !std::filesystem::exists(settingsPath);
+  settings.Load(settingsPath);
+  for (auto& [key, value] : o.settingOverrides) {
+    if (key == "language") firstStart = false;
     if (!settings.ApplyOverride(key + "=" + value, &error)) {
       std::fprintf(stderr, "game: --set %s=%s: %s\n", key.c_str(), value.c_str(), error.c_str());
       return 2;
     }
+  }
   engine::Settings::SetCurrent(&settings);
   game::ConfigureRanking(settings, o.rankingEndpoint);
+  game::Texts::Configure(settings, firstStart);
 
   // Services in frame order: input first, drawing last.
   engine::WindowOptions wo;
@@ -72,6 +82,9 @@ int Run(const Options& o) {
   wo.vsync = settings.GetBool("window.vsync", true);
   wo.fullscreen = o.fullscreen || settings.GetBool("window.fullscreen", false);
   wo.headless = o.headless;
+  // Headless frames take the window's shape too, so letterboxing can be looked at.
+  if (wo.headless && wo.width > 0 && wo.height > 0)
+    wo.logicalWidth = std::max(1, static_cast<int>(std::lround(double(wo.logicalHeight) * wo.width / wo.height)));
   std::unique_ptr<engine::Window> window = engine::Window::Create(wo, &error);
   if (!window && !o.headless) {
     engine::Log::Warning("No window (", error, "): running headless");

@@ -94,7 +94,7 @@ class ComponentRegistry {
 // Registers T under `name`; the trailing statements may use `r` (a Builder<T>).
 #define ENGINE_REGISTER_COMPONENT(T, name, ...)                                         \
   namespace {                                                                           \
-  [[maybe_unused]] const bool ENGINE_REGISTER_PASTE(_registered_, __LINE__) = [] {      \
+  [[maybe_unused]] const bool ENGINE_REGISTER_PASTE(_registered_, __COUNTER__) = [] {      \
     [[maybe_unused]] auto r = ::engine::ComponentRegistry::Get().Register<T>(name);    \
     __VA_ARGS__                                                                         \
     return true;                                                                        \

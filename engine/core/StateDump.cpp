@@ -1,5 +1,6 @@
 #include "engine/core/StateDump.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -15,12 +16,15 @@ double Round(double v) { return std::round(v * 10000.0) / 10000.0; }
 }  // namespace
 
 void StateDump::AddProvider(std::string name, Provider p) {
-  for (auto& [n, existing] : Providers())
-    if (n == name) {
-      existing = std::move(p);
-      return;
-    }
-  Providers().emplace_back(std::move(name), std::move(p));
+  // Kept in name order: providers register from static initialisers, whose order changes with
+  // the build's layout, and a dump must read the same from every build.
+  auto& providers = Providers();
+  auto at = std::lower_bound(providers.begin(), providers.end(), name,
+                             [](const auto& entry, const std::string& n) { return entry.first < n; });
+  if (at != providers.end() && at->first == name)
+    at->second = std::move(p);
+  else
+    providers.emplace(at, std::move(name), std::move(p));
 }
 
 nlohmann::ordered_json StateDump::Capture(Runtime& rt) {

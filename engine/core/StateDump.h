@@ -1,6 +1,6 @@
 #pragma once
 // The state dump that `--dump-state` prints, one JSON object per line. Modules add their part
-// through providers (the hero, enemies, the game state...), called in registration order.
+// through providers (the hero, enemies, the game state...), called in the order of their names.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>

@@ -20,18 +20,30 @@ void Text::_Free() {
   _texture = nullptr;
 }
 
+namespace {
+Text::Translator& CurrentTranslator() {
+  static Text::Translator t;
+  return t;
+}
+}  // namespace
+
+void Text::SetTranslator(Translator t) { CurrentTranslator() = std::move(t); }
+
+std::string Text::shown() const { return CurrentTranslator() ? CurrentTranslator()(text) : text; }
+
 void Text::DrawGraphic(RenderContext& ctx, const UIDraw& d) {
   Color c = DrawColour(d.alpha);
   if (text.empty() || c.a <= 0) return;
+  const std::string drawn = shown();
   int px = std::max(1, static_cast<int>(std::lround(fontSize * d.scale)));
   int wrapWidth = wrap ? std::max(1, static_cast<int>(d.screen.w)) : 0;
-  if (!_texture || _device != ctx.device.id || _cachedText != text || _cachedFont != font || _cachedPx != px ||
+  if (!_texture || _device != ctx.device.id || _cachedText != drawn || _cachedFont != font || _cachedPx != px ||
       _cachedWrap != wrapWidth) {
     _Free();
     TTF_Font* f = Font::Get(font, px);
     if (!f) return;
-    SDL_Surface* s = wrap ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrapWidth))
-                          : TTF_RenderUTF8_Blended(f, text.c_str(), {255, 255, 255, 255});
+    SDL_Surface* s = wrap ? TTF_RenderUTF8_Blended_Wrapped(f, drawn.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrapWidth))
+                          : TTF_RenderUTF8_Blended(f, drawn.c_str(), {255, 255, 255, 255});
     if (!s) return;
     _texture = SDL_CreateTextureFromSurface(ctx.device.renderer, s);
     _w = s->w;
@@ -40,7 +52,7 @@ void Text::DrawGraphic(RenderContext& ctx, const UIDraw& d) {
     if (!_texture) return;
     SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
     _device = ctx.device.id;
-    _cachedText = text;
+    _cachedText = drawn;
     _cachedFont = font;
     _cachedPx = px;
     _cachedWrap = wrapWidth;

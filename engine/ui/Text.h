@@ -2,6 +2,7 @@
 // A UI text: UTF-8 in a TrueType font, sized in canvas units, aligned in its rectangle and
 // wrapped at its width. The rendered texture is kept until the text, size, font, wrap width
 // or device changes (colour changes only re-tint it).
+#include <functional>
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,12 @@ class Text : public Graphic {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
+
+  // What is drawn for `text`: the text through the translator, when one is set.
+  std::string shown() const;
+  // One translator for every text (a game's languages); null draws texts as written.
+  using Translator = std::function<std::string(const std::string&)>;
+  static void SetTranslator(Translator t);
 
   // Texture renders so far (tests watch the cache with it).
   int renderCount() const { return _renders; }

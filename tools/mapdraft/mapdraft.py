@@ -317,6 +317,12 @@ def build_objects(d, content, keep_missing, tracked):
                         extra.append(p)
                 shape = {"x": (x + 0.5) * TILE, "y": (y + 0.5) * TILE, "width": 0, "height": 0, "point": True}
                 pending.append((name, template, extra, shape, f"{d.path}: marker {ch!r} at {x},{y}"))
+    # Open water moves: every pond cell gets a drifting water surface over its tile.
+    for y in range(d.height):
+        for x in range(d.width):
+            if d.grid[y][x] == "~":
+                shape = {"x": (x + 0.5) * TILE, "y": (y + 0.5) * TILE, "width": 0, "height": 0, "point": True}
+                pending.append(("Water", "Scenery/Water", [], shape, f"{d.path}: pond at {x},{y}"))
 
     skipped = set()
     kept = [p for p in pending if keep_missing or template_exists(content, p[1], tracked) or skipped.add(p[1])]

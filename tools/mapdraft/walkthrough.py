@@ -19,7 +19,11 @@ import os
 import sys
 
 # Hero speed per fixed step (4 units/s at 1/60 s, less the body's linear drag), measured.
-STEP = 0.06557
+STEP = 0.06579
+# How far a dash carries the hero in its 0.3 s (18 steps), measured; the leg it is in is
+# shorter by the frames walking would have needed for the difference.
+DASH_CARRY = 2.65
+DASH_STEPS = 18
 # The game gives the controls to the hero 2 s after the start (the game manager's start).
 FIRST_FRAME = 121
 
@@ -136,6 +140,7 @@ def replay(path, dash, first_frame):
             if path[first + k + 1] in dash and path[first + k] not in dash:
                 f = frame + round(k / STEP)
                 lines += [(f, "Fire2 1"), (f + 1, "Fire2 0")]
+                frames -= round((DASH_CARRY - DASH_STEPS * STEP) / STEP)
         frame += frames
         lines.append((frame, f"{axis} 0"))
     lines.sort(key=lambda fl: fl[0])

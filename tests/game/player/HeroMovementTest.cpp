@@ -68,12 +68,35 @@ TEST_F(HeroMovementTest, DashDirectionBoostsAComponentUnderATenthFivefold) {
   Press("Fire2");
   ASSERT_TRUE(hero->playerIsRolling);
   const Vec2 v = hero->_rigidbody2d->velocity();
-  EXPECT_NEAR(v.Length(), hero->dashSpeedAttack / hero->_rigidbody2d->mass, 1e-3f) << "an impulse of 10";
+  EXPECT_NEAR(v.Length(), hero->dashSpeedAttack / hero->_rigidbody2d->mass, 1e-3f) << "the impulse over the mass";
   EXPECT_NEAR(v.x / v.Length(), 0.2425f, 1e-3f);
   EXPECT_NEAR(v.y / v.Length(), 0.9701f, 1e-3f);
   EXPECT_EQ(hero->gameObject()->layer(), 0) << "the dashing hero is on the default layer";
   Seconds(0.35f);
   EXPECT_EQ(hero->gameObject()->layer(), Layers::NameToLayer("Player"));
+}
+
+// The hero's template sets how far the impulse carries: a dash must read as a burst, clearly
+// beyond what walking covers in the same 0.3 s.
+TEST_F(HeroMovementTest, ADashFromRestCarriesTwiceAsFarAsWalkingInItsTime) {
+  Floor({-20, -20}, {20, 20});
+  PlayerController* hero = SpawnHero();
+  rt.StepFixed();
+  input->SetAxis("Horizontal", 1);
+  const float walkStart = hero->transform().position().x;
+  Seconds(hero->dashDuration);
+  const float walked = hero->transform().position().x - walkStart;
+  EXPECT_NEAR(walked, 1.2f, 0.1f);
+
+  input->SetAxis("Horizontal", 0);
+  Seconds(0.5f);
+  const float dashStart = hero->transform().position().x;
+  input->SetAxis("Horizontal", 1);
+  Press("Fire2");
+  ASSERT_TRUE(hero->playerIsRolling);
+  Seconds(hero->dashDuration - rt.time.fixedDeltaTime);
+  const float dashed = hero->transform().position().x - dashStart;
+  EXPECT_GE(dashed, 2.5f) << "walking covers " << walked;
 }
 
 TEST_F(HeroMovementTest, ADashWithoutAnyInputEverPushesNowhereButKeepsItsTiming) {
