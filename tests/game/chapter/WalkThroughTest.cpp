@@ -6,7 +6,6 @@
 #include "BuildPaths.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 
 #include "ChapterMaps.h"
 #include "ChapterWorld.h"
+#include "support/GameRun.h"
 
 namespace chapter_test {
 namespace {
@@ -24,23 +24,9 @@ namespace fs = std::filesystem;
 // Runs the game headless and returns its state dumps, one per `every` frames and the last.
 std::vector<nlohmann::json> Play(const std::string& scene, const std::string& input, int frames, int every,
                                  const std::string& dataDir) {
-  std::string cmd = std::string(GAME_BUILD_DIR) + "/game --headless --seed 1 --scene " + scene +
-                    " --frames " + std::to_string(frames) + " --input " + input + " --data-dir " + dataDir +
-                    " --dump-state --dump-every " + std::to_string(every) + " 2>" + dataDir + "/stderr.txt";
-  std::vector<nlohmann::json> dumps;
-  FILE* out = ::popen(cmd.c_str(), "r");
-  if (!out) return dumps;
-  std::string line;
-  char buffer[65536];
-  while (std::fgets(buffer, sizeof buffer, out)) {
-    line += buffer;
-    if (line.empty() || line.back() != '\n') continue;
-    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_discarded()) dumps.push_back(std::move(j));
-    line.clear();
-  }
-  EXPECT_EQ(::pclose(out), 0) << cmd;
-  return dumps;
+  return test_support::RunGameDumps("--scene " + scene + " --frames " + std::to_string(frames) + " --input " + input +
+                                        " --dump-state --dump-every " + std::to_string(every),
+                                    dataDir);
 }
 
 struct Walk {

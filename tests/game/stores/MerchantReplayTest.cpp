@@ -4,7 +4,6 @@
 // are down by its price; a new run continued from that save finds both again.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
+#include "support/GameRun.h"
 #include "support/TempFolder.h"
 
 namespace stores_test {
@@ -20,23 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<nlohmann::json> Play(const std::string& input, int frames, const std::string& dataDir) {
-  const std::string cmd = std::string(GAME_BUILD_DIR) + "/game --headless --seed 1 --scene MainScreen --set debug.godMode=true" +
-                          " --frames " + std::to_string(frames) + " --input " + input + " --data-dir " + dataDir +
-                          " --dump-state --dump-every 100 2>" + dataDir + "/stderr.txt";
-  std::vector<nlohmann::json> dumps;
-  FILE* out = ::popen(cmd.c_str(), "r");
-  if (!out) return dumps;
-  std::string line;
-  char buffer[65536];
-  while (std::fgets(buffer, sizeof buffer, out)) {
-    line += buffer;
-    if (line.empty() || line.back() != '\n') continue;
-    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_discarded()) dumps.push_back(std::move(j));
-    line.clear();
-  }
-  EXPECT_EQ(::pclose(out), 0) << cmd;
-  return dumps;
+  return test_support::RunGameDumps("--scene MainScreen --set debug.godMode=true --frames " + std::to_string(frames) +
+                                        " --input " + input + " --dump-state --dump-every 100",
+                                    dataDir);
 }
 
 double Distance(const nlohmann::json& a, const nlohmann::json& b) {
