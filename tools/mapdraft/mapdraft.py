@@ -13,6 +13,7 @@ out and listed unless --all is given, so that the written map always loads.
 Draft format (see tools/mapdraft/README.md for the whole legend):
     [grid]        rows of terrain and object marker characters
     [markers]     <char> <template> [name=..] [prop=value ...]   one object per occurrence
+    [world]       the WorldId name of the level's world (CentralTown when left out)
     [objects]     <name> <template> <x>,<y> [w,h | line x,y x,y ...] [prop=value ...]
                   (tile coordinates: column, row; rectangles and lines in tile units)
 A property value "@name" refers to a named object (a Tiled "object" property).
@@ -45,6 +46,9 @@ DUNGEON = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13]
 DUNGEON_DARK = [0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 14, 15, 16, 17]
 BOULDERS = [0, 1, 2, 3]  # whole rocks on a clear ground (tools/mapdraft/boulders.py)
 ROCK_PEBBLES = [21, 22, 32, 33, 45, 46, 58, 59]
+
+# The worlds a level may belong to (the game's WorldId names).
+WORLDS = ["CentralTown", "AncientForest", "SnowyMountains", "Marshlands", "MagicSpawn"]
 
 # Characters that are floor for the purpose of choosing the floor under an object marker or a rock.
 FLOOR_CHARS = ".,:;=r"
@@ -125,6 +129,7 @@ class Draft:
         self.grid = []
         self.markers = {}
         self.objects = []
+        self.world = None
         section = None
         with open(path, encoding="utf-8") as f:
             for lineno, raw in enumerate(f, 1):
@@ -145,6 +150,10 @@ class Draft:
                     self.markers[parts[0]] = (parts[1], parts[2:])
                 elif section == "objects" and line.strip():
                     self.objects.append((lineno, line.split()))
+                elif section == "world" and line.strip():
+                    if line.strip() not in WORLDS:
+                        self._fail(lineno, f"unknown world {line.strip()!r}: one of {', '.join(WORLDS)}")
+                    self.world = line.strip()
                 elif line.strip():
                     self._fail(lineno, "text outside a section")
         if not self.grid:
@@ -368,6 +377,8 @@ def build_map(d, content, keep_missing, tracked):
              "opacity": 1, "visible": True, "objects": objects},
         ],
     }
+    if d.world:
+        m["properties"] = [{"name": "world", "type": "string", "value": d.world}]
     return m, skipped
 
 
