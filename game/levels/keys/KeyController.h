@@ -4,7 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/flow/doors/KeyObject.h"
+#include "game/levels/keys/KeyObject.h"
 
 namespace game {
 

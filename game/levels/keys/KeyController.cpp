@@ -1,12 +1,12 @@
-#include "game/flow/doors/KeyController.h"
+#include "game/levels/keys/KeyController.h"
 
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "game/flow/Tags.h"
-#include "game/flow/doors/KeyRepository.h"
-#include "game/flow/doors/LevelServices.h"
+#include "game/levels/LevelServices.h"
+#include "game/levels/keys/KeyRepository.h"
 
 namespace game {
 

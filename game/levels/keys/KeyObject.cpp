@@ -1,4 +1,4 @@
-#include "game/flow/doors/KeyObject.h"
+#include "game/levels/keys/KeyObject.h"
 
 #include <fstream>
 #include <map>

@@ -12,7 +12,7 @@
 #include "game/effects/AnimatorController.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/ServiceLinks.h"
-#include "game/flow/doors/KeyObject.h"
+#include "game/levels/keys/KeyObject.h"
 #include "game/player/LayerChecker.h"
 
 namespace game {

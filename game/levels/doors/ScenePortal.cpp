@@ -1,4 +1,4 @@
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/doors/ScenePortal.h"
 
 #include <filesystem>
 
@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "game/flow/SceneHelper.h"
 #include "game/flow/SceneIds.h"
-#include "game/flow/doors/KeyRepository.h"
-#include "game/flow/doors/LevelServices.h"
+#include "game/levels/LevelServices.h"
+#include "game/levels/keys/KeyRepository.h"
 #include "game/player/PlayerController.h"
 
 namespace game {

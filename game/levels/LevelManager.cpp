@@ -1,4 +1,4 @@
-#include "game/flow/LevelManager.h"
+#include "game/levels/LevelManager.h"
 
 #include <filesystem>
 
@@ -9,7 +9,7 @@
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneIds.h"
-#include "game/flow/doors/LevelServices.h"
+#include "game/levels/LevelServices.h"
 #include "game/ui/HUD.h"
 #include "game/ui/LevelName.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/flow/doors/KeyObject.h"
+#include "game/levels/keys/KeyObject.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/flow/doors/KeyRepository.h"
+#include "game/levels/keys/KeyRepository.h"
 
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
-#include "game/flow/doors/LevelServices.h"
+#include "game/levels/LevelServices.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/HUD.h"
 

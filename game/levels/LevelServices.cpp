@@ -1,4 +1,4 @@
-#include "game/flow/doors/LevelServices.h"
+#include "game/levels/LevelServices.h"
 
 #include <filesystem>
 
