@@ -11,13 +11,17 @@
 
 namespace engine {
 
-void Animator::Awake() {
-  if (!_sheet && !sheet.empty()) {
-    std::string err;
-    auto s = SpriteSheet::Load(sheet, &err);
-    if (!s) Log::Error("Animator on ", name(), ": ", err);
-    else SetSheet(s);
-  }
+void Animator::Awake() { _LoadSheet(); }
+
+// A component of a parent object wakes before its children, so it may ask for a state before
+// this animator's Awake: the sheet is then loaded at that first request.
+void Animator::_LoadSheet() {
+  if (_sheet || sheet.empty() || _sheetTried) return;
+  _sheetTried = true;
+  std::string err;
+  auto s = SpriteSheet::Load(sheet, &err);
+  if (!s) Log::Error("Animator on ", name(), ": ", err);
+  else SetSheet(s);
 }
 
 void Animator::OnEnable() {
@@ -48,6 +52,7 @@ bool Animator::Play(const std::string& state) {
 }
 
 bool Animator::Play(const std::string& state, float normalizedTimeAt) {
+  _LoadSheet();
   const AnimationClip* clip = _Resolve(state);
   if (!clip) {
     if (_warned.insert(state).second) Log::Warning("Animator on ", name(), ": no state named '", state, "'");
