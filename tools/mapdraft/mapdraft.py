@@ -358,6 +358,9 @@ def build_objects(d, content, keep_missing, tracked):
             if "=" not in p:
                 sys.exit(f"{where}: expected prop=value, got {p!r}")
             k, v = p.split("=", 1)
+            if k == "rotation":  # the object's own turn (degrees clockwise, as Tiled keeps it)
+                o["rotation"] = float(v)
+                continue
             if v.startswith("@") and v[1:] not in ids and not keep_missing:
                 sys.exit(f"{where}: property {k}: {v[1:]!r} is missing (its template does not exist yet)")
             plist.append(typed_property(k, v, ids, where))
