@@ -26,7 +26,8 @@ class Animator : public Component {
   void SetSheet(std::shared_ptr<const SpriteSheet> s);
   const std::shared_ptr<const SpriteSheet>& spriteSheet() const { return _sheet; }
 
-  // False (and one log line per name) when the state is unknown.
+  // False (and one log line per name) when the state is unknown. Loads `sheet` first when
+  // the animator has not been created yet (a parent's creation runs before its children's).
   bool Play(const std::string& state);
   // Plays from a normalised time even when the state is current.
   bool Play(const std::string& state, float normalizedTime);
@@ -45,6 +46,7 @@ class Animator : public Component {
   void LateUpdate() override;
 
  private:
+  void _LoadSheet();
   const AnimationClip* _Resolve(const std::string& state) const;
   void _Fire(float from, float to, bool includeFrom);
   void _ApplySprite();
@@ -54,6 +56,7 @@ class Animator : public Component {
   float _time = 0;
   bool _startPending = false;
   std::set<std::string> _warned;
+  bool _sheetFailed = false;  // logged once; not retried on every Play
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // whose next level has no scene stays shut and says why.
 #include "LevelsWorld.h"
 #include "BuildPaths.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/SceneHelper.h"
@@ -33,6 +34,13 @@ struct DoorTest : LevelsWorld {
     return door && door->keySpriteRenderer && door->keySpriteRenderer->gameObject()->activeInHierarchy();
   }
   bool KeyIconShown() const { return hud->keyIcon->gameObject()->activeSelf(); }
+  // The state the door's sprite plays.
+  std::string DoorAnimation() {
+    ScenePortal* door = Door();
+    engine::Transform* sprite = door ? door->transform().Find("Sprite") : nullptr;
+    engine::Animator* anim = sprite ? sprite->gameObject()->GetComponent<engine::Animator>() : nullptr;
+    return anim ? anim->currentState() : "(no animator)";
+  }
   // The scene is still the same and no door is opening.
   void ExpectShut(const char* why) {
     EXPECT_EQ(gm->gameState, GameState::InGame) << why;
@@ -51,6 +59,8 @@ TEST_F(DoorTest, AKeyDoorRefusesUntilTheKeyIsBroughtOnALaterVisitThenStaysOpen) 
   VisitAndWait("Level03");
   ASSERT_NE(Door(), nullptr);
   EXPECT_TRUE(Door()->doorNeedKey);
+  EXPECT_EQ(DoorAnimation(), "Locked") << "a locked door looks locked from the start";
+  EXPECT_FALSE(log.Contains("no state named")) << "its animation is there when the door asks for it";
   EXPECT_FALSE(HintShown()) << "the hint waits for the hero";
 
   PutHeroAt("Door");
