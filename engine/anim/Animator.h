@@ -26,8 +26,7 @@ class Animator : public Component {
   void SetSheet(std::shared_ptr<const SpriteSheet> s);
   const std::shared_ptr<const SpriteSheet>& spriteSheet() const { return _sheet; }
 
-  // False (and one log line per name) when the state is unknown. Loads `sheet` first when
-  // the animator has not been created yet (a parent's creation runs before its children's).
+  // False (and one log line per name) when the state is unknown.
   bool Play(const std::string& state);
   // Plays from a normalised time even when the state is current.
   bool Play(const std::string& state, float normalizedTime);
@@ -51,12 +50,12 @@ class Animator : public Component {
   void _Fire(float from, float to, bool includeFrom);
   void _ApplySprite();
   std::shared_ptr<const SpriteSheet> _sheet;
+  bool _sheetTried = false;  // a sheet that fails to load is reported once
   const AnimationClip* _clip = nullptr;
   std::string _state;
   float _time = 0;
   bool _startPending = false;
   std::set<std::string> _warned;
-  bool _sheetFailed = false;  // logged once; not retried on every Play
 };
 
 }  // namespace engine

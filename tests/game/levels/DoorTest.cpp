@@ -8,8 +8,8 @@
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/SceneHelper.h"
-#include "game/flow/doors/KeyObject.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/keys/KeyObject.h"
+#include "game/levels/doors/ScenePortal.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace levels_test {
@@ -34,13 +34,6 @@ struct DoorTest : LevelsWorld {
     return door && door->keySpriteRenderer && door->keySpriteRenderer->gameObject()->activeInHierarchy();
   }
   bool KeyIconShown() const { return hud->keyIcon->gameObject()->activeSelf(); }
-  // The state the door's sprite plays.
-  std::string DoorAnimation() {
-    ScenePortal* door = Door();
-    engine::Transform* sprite = door ? door->transform().Find("Sprite") : nullptr;
-    engine::Animator* anim = sprite ? sprite->gameObject()->GetComponent<engine::Animator>() : nullptr;
-    return anim ? anim->currentState() : "(no animator)";
-  }
   // The scene is still the same and no door is opening.
   void ExpectShut(const char* why) {
     EXPECT_EQ(gm->gameState, GameState::InGame) << why;
@@ -59,8 +52,11 @@ TEST_F(DoorTest, AKeyDoorRefusesUntilTheKeyIsBroughtOnALaterVisitThenStaysOpen) 
   VisitAndWait("Level03");
   ASSERT_NE(Door(), nullptr);
   EXPECT_TRUE(Door()->doorNeedKey);
-  EXPECT_EQ(DoorAnimation(), "Locked") << "a locked door looks locked from the start";
-  EXPECT_FALSE(log.Contains("no state named")) << "its animation is there when the door asks for it";
+  engine::Transform* sprite = Door()->gameObject()->transform().Find("Sprite");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_TRUE(sprite->gameObject()->GetComponent<engine::Animator>()->IsPlaying("Locked"))
+      << "shown locked from the start, though the door asks before its sprite has woken";
+  EXPECT_EQ(log.Count("no state named"), 0);
   EXPECT_FALSE(HintShown()) << "the hint waits for the hero";
 
   PutHeroAt("Door");
