@@ -11,12 +11,17 @@
 
 namespace engine {
 
-void Animator::Awake() {
-  if (!_sheet && !sheet.empty()) {
-    std::string err;
-    auto s = SpriteSheet::Load(sheet, &err);
-    if (!s) Log::Error("Animator on ", name(), ": ", err);
-    else SetSheet(s);
+void Animator::Awake() { _LoadSheet(); }
+
+void Animator::_LoadSheet() {
+  if (_sheet || sheet.empty() || _sheetFailed) return;
+  std::string err;
+  auto s = SpriteSheet::Load(sheet, &err);
+  if (!s) {
+    _sheetFailed = true;
+    Log::Error("Animator on ", name(), ": ", err);
+  } else {
+    SetSheet(s);
   }
 }
 
@@ -48,6 +53,7 @@ bool Animator::Play(const std::string& state) {
 }
 
 bool Animator::Play(const std::string& state, float normalizedTimeAt) {
+  _LoadSheet();
   const AnimationClip* clip = _Resolve(state);
   if (!clip) {
     if (_warned.insert(state).second) Log::Warning("Animator on ", name(), ": no state named '", state, "'");

@@ -3,6 +3,7 @@
 // key replaces the first; return doors never open; a boss fight locks the doors; a door
 // whose next level has no scene stays shut and says why.
 #include "LevelsWorld.h"
+#include "engine/anim/Animator.h"
 #include "BuildPaths.h"
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
@@ -33,6 +34,14 @@ struct DoorTest : LevelsWorld {
     return door && door->keySpriteRenderer && door->keySpriteRenderer->gameObject()->activeInHierarchy();
   }
   bool KeyIconShown() const { return hud->keyIcon->gameObject()->activeSelf(); }
+  // The door's own look: the animator on its sprite child.
+  engine::Animator* DoorLook() {
+    engine::GameObject* go = Named("Door");
+    if (!go) return nullptr;
+    for (engine::Transform* child : go->transform().children())
+      if (auto* a = child->gameObject()->GetComponent<engine::Animator>()) return a;
+    return nullptr;
+  }
   // The scene is still the same and no door is opening.
   void ExpectShut(const char* why) {
     EXPECT_EQ(gm->gameState, GameState::InGame) << why;
@@ -52,6 +61,8 @@ TEST_F(DoorTest, AKeyDoorRefusesUntilTheKeyIsBroughtOnALaterVisitThenStaysOpen) 
   ASSERT_NE(Door(), nullptr);
   EXPECT_TRUE(Door()->doorNeedKey);
   EXPECT_FALSE(HintShown()) << "the hint waits for the hero";
+  ASSERT_NE(DoorLook(), nullptr);
+  EXPECT_TRUE(DoorLook()->IsPlaying("Locked")) << "set by the door as it is built, before its sprite's own start";
 
   PutHeroAt("Door");
   Seconds(2);
