@@ -8,8 +8,8 @@
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/SceneHelper.h"
-#include "game/flow/doors/KeyObject.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/keys/KeyObject.h"
+#include "game/levels/doors/ScenePortal.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace levels_test {
