@@ -45,10 +45,12 @@ class Animator : public Component {
   void LateUpdate() override;
 
  private:
+  void _LoadSheet();
   const AnimationClip* _Resolve(const std::string& state) const;
   void _Fire(float from, float to, bool includeFrom);
   void _ApplySprite();
   std::shared_ptr<const SpriteSheet> _sheet;
+  bool _sheetTried = false;  // a sheet that fails to load is reported once
   const AnimationClip* _clip = nullptr;
   std::string _state;
   float _time = 0;

@@ -4,6 +4,7 @@
 // whose next level has no scene stays shut and says why.
 #include "LevelsWorld.h"
 #include "BuildPaths.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/SceneHelper.h"
@@ -51,6 +52,11 @@ TEST_F(DoorTest, AKeyDoorRefusesUntilTheKeyIsBroughtOnALaterVisitThenStaysOpen) 
   VisitAndWait("Level03");
   ASSERT_NE(Door(), nullptr);
   EXPECT_TRUE(Door()->doorNeedKey);
+  engine::Transform* sprite = Door()->gameObject()->transform().Find("Sprite");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_TRUE(sprite->gameObject()->GetComponent<engine::Animator>()->IsPlaying("Locked"))
+      << "shown locked from the start, though the door asks before its sprite has woken";
+  EXPECT_EQ(log.Count("no state named"), 0);
   EXPECT_FALSE(HintShown()) << "the hint waits for the hero";
 
   PutHeroAt("Door");
