@@ -13,15 +13,15 @@ namespace engine {
 
 void Animator::Awake() { _LoadSheet(); }
 
-// A component of a parent object wakes before its children, so it may ask for a state before
-// this animator's Awake: the sheet is then loaded at that first request.
+// A parent's Awake may play a state before this one's Awake has run: load the sheet then.
 void Animator::_LoadSheet() {
-  if (_sheet || sheet.empty() || _sheetTried) return;
-  _sheetTried = true;
-  std::string err;
-  auto s = SpriteSheet::Load(sheet, &err);
-  if (!s) Log::Error("Animator on ", name(), ": ", err);
-  else SetSheet(s);
+  if (!_sheet && !sheet.empty() && !_sheetTried) {
+    _sheetTried = true;
+    std::string err;
+    auto s = SpriteSheet::Load(sheet, &err);
+    if (!s) Log::Error("Animator on ", name(), ": ", err);
+    else SetSheet(s);
+  }
 }
 
 void Animator::OnEnable() {

@@ -27,7 +27,8 @@ class Animator : public Component {
   void SetSheet(std::shared_ptr<const SpriteSheet> s);
   const std::shared_ptr<const SpriteSheet>& spriteSheet() const { return _sheet; }
 
-  // False (and one log line per name) when the state is unknown.
+  // False (and one log line per name) when the state is unknown. Works before Awake too: a
+  // parent's Awake may set its child's look first, so the sheet is loaded on demand.
   bool Play(const std::string& state);
   // Plays from a normalised time even when the state is current.
   bool Play(const std::string& state, float normalizedTime);
@@ -46,16 +47,16 @@ class Animator : public Component {
   void LateUpdate() override;
 
  private:
-  const AnimationClip* _Resolve(const std::string& state) const;
   void _LoadSheet();
+  const AnimationClip* _Resolve(const std::string& state) const;
   void _Fire(float from, float to, bool includeFrom);
   void _ApplySprite();
   std::shared_ptr<const SpriteSheet> _sheet;
+  bool _sheetTried = false;  // a sheet that fails to load is reported once
   const AnimationClip* _clip = nullptr;
   std::string _state;
   float _time = 0;
   bool _startPending = false;
-  bool _sheetTried = false;  // a sheet that fails to load is reported once
   std::set<std::string> _warned;
 };
 
