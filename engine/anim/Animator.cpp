@@ -13,15 +13,14 @@ namespace engine {
 
 void Animator::Awake() { _LoadSheet(); }
 
+// A parent's Awake may play a state before this one's Awake has run: load the sheet then.
 void Animator::_LoadSheet() {
-  if (_sheet || sheet.empty() || _sheetFailed) return;
-  std::string err;
-  auto s = SpriteSheet::Load(sheet, &err);
-  if (!s) {
-    _sheetFailed = true;
-    Log::Error("Animator on ", name(), ": ", err);
-  } else {
-    SetSheet(s);
+  if (!_sheet && !sheet.empty() && !_sheetTried) {
+    _sheetTried = true;
+    std::string err;
+    auto s = SpriteSheet::Load(sheet, &err);
+    if (!s) Log::Error("Animator on ", name(), ": ", err);
+    else SetSheet(s);
   }
 }
 

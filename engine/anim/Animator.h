@@ -2,6 +2,7 @@
 // Plays the clips of a sprite sheet as named states on its object's SpriteRenderer.
 // Play(state) keeps a state that is already playing and restarts any other from its
 // start; states map to clips by `states` (state -> clip) or else by the clip's own name.
+// A Play that comes before the animator's Awake loads the `sheet` first.
 // Events marked on a clip's frames go to the object's AnimationEventReceivers.
 #include <map>
 #include <memory>
@@ -46,17 +47,17 @@ class Animator : public Component {
   void LateUpdate() override;
 
  private:
-  const AnimationClip* _Resolve(const std::string& state) const;
   void _LoadSheet();
+  const AnimationClip* _Resolve(const std::string& state) const;
   void _Fire(float from, float to, bool includeFrom);
   void _ApplySprite();
   std::shared_ptr<const SpriteSheet> _sheet;
+  bool _sheetTried = false;  // a sheet that fails to load is reported once
   const AnimationClip* _clip = nullptr;
   std::string _state;
   float _time = 0;
   bool _startPending = false;
   std::set<std::string> _warned;
-  bool _sheetFailed = false;  // one error line, not one per Play
 };
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 // key replaces the first; return doors never open; a boss fight locks the doors; a door
 // whose next level has no scene stays shut and says why.
 #include "LevelsWorld.h"
-#include "engine/anim/Animator.h"
 #include "BuildPaths.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/SceneHelper.h"
-#include "game/flow/doors/KeyObject.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/keys/KeyObject.h"
+#include "game/levels/doors/ScenePortal.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace levels_test {
@@ -60,6 +60,11 @@ TEST_F(DoorTest, AKeyDoorRefusesUntilTheKeyIsBroughtOnALaterVisitThenStaysOpen) 
   VisitAndWait("Level03");
   ASSERT_NE(Door(), nullptr);
   EXPECT_TRUE(Door()->doorNeedKey);
+  engine::Transform* sprite = Door()->gameObject()->transform().Find("Sprite");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_TRUE(sprite->gameObject()->GetComponent<engine::Animator>()->IsPlaying("Locked"))
+      << "shown locked from the start, though the door asks before its sprite has woken";
+  EXPECT_EQ(log.Count("no state named"), 0);
   EXPECT_FALSE(HintShown()) << "the hint waits for the hero";
   ASSERT_NE(DoorLook(), nullptr);
   EXPECT_TRUE(DoorLook()->IsPlaying("Locked")) << "set by the door as it is built, before its sprite's own start";
