@@ -5,6 +5,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/StateDump.h"
 #include "game/ai/enemies/EnemyController.h"
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
@@ -48,6 +49,18 @@ ILevelCounters* LevelCounters() {
 const bool kLinked = [] {
   ServiceLink<ILevelCounters>::Set(LevelCounters);
   ServiceLink<ILevelResults>::Set(FoundLevelManager<ILevelResults>);
+  // The level's own counters beside the run's totals, for tests and replays that check a
+  // level's rank.
+  engine::StateDump::AddProvider("level", [](engine::Runtime& rt, nlohmann::ordered_json& out) {
+    LevelManager* lm = rt.FindObjectOfType<LevelManager>();
+    if (!lm) return;
+    nlohmann::ordered_json& l = out["level"];
+    l["coins"] = lm->coins;
+    l["score"] = lm->score;
+    l["kills"] = lm->killedEnemies;
+    l["totalCoins"] = lm->totalCoins;
+    l["totalEnemies"] = lm->totalEnemies;
+  });
   return true;
 }();
 
