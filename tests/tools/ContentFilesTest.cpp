@@ -197,6 +197,8 @@ TEST(MusicAndFonts, FilesHaveTheirFormatsSignature) {
     const std::vector<std::pair<fs::path, std::string>> files = {
         {"music/title.ogg", "OggS"},     {"music/level.ogg", "OggS"}, {"music/boss.ogg", "OggS"},
         {"music/gameover.ogg", "OggS"},  {"music/win.ogg", "OggS"},
+        {"music/forest.ogg", "OggS"},    {"music/snow.ogg", "OggS"},  {"music/marsh.ogg", "OggS"},
+        {"music/magic.ogg", "OggS"},
         {"fonts/DejaVuSans.ttf", std::string("\0\1\0\0", 4)}, {"fonts/DejaVuSans-Bold.ttf", std::string("\0\1\0\0", 4)},
     };
     for (const auto& [relative, magic] : files) {

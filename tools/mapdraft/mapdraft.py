@@ -6,7 +6,7 @@ keeps the layout readable in review. The .tmj this writes is what the game loads
 authors keep editing in Tiled; re-running the draft overwrites such edits, so once a level is
 polished by hand, stop regenerating it.
 
-Usage: mapdraft.py DRAFT.txt [-o OUT.tmj] [--content DIR] [--all] [--tracked]
+Usage: mapdraft.py DRAFT.txt [-o OUT.tmj] [--content DIR] [--all] [--tracked] [--world NAME]
 Objects whose template does not exist yet (with --tracked: is not committed yet) are left
 out and listed unless --all is given, so that the written map always loads.
 
@@ -23,6 +23,9 @@ import json
 import os
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from worldtiles import WORLD_LOOKS  # noqa: E402
 
 TILE = 50
 
@@ -269,6 +272,12 @@ def typed_property(name, value, ids, where):
         return {"name": name, "type": "float", "value": float(value)}
     except ValueError:
         pass
+    if value.count(",") == 1:  # "x,y": a vector, such as a rolling rock's direction
+        try:
+            x, y = (float(v) for v in value.split(","))
+            return {"name": name, "type": "class", "propertytype": "Vec2", "value": {"x": x, "y": y}}
+        except ValueError:
+            pass
     return {"name": name, "type": "string", "value": value}
 
 
@@ -326,12 +335,20 @@ def build_objects(d, content, keep_missing, tracked):
                         extra.append(p)
                 shape = {"x": (x + 0.5) * TILE, "y": (y + 0.5) * TILE, "width": 0, "height": 0, "point": True}
                 pending.append((name, template, extra, shape, f"{d.path}: marker {ch!r} at {x},{y}"))
-    # Open water moves: every pond cell gets a drifting water surface over its tile.
+    # Open water moves: every pond cell gets a drifting water surface over its tile, showing the
+    # world's own water; frozen water lies still.
+    look = WORLD_LOOKS.get(d.world)
+    water = ["SpriteRenderer.sprite=" + look["water"]] if look and look["water"] else []
     for y in range(d.height):
         for x in range(d.width):
-            if d.grid[y][x] == "~":
+            if d.grid[y][x] == "~" and (look is None or look["water"]):
                 shape = {"x": (x + 0.5) * TILE, "y": (y + 0.5) * TILE, "width": 0, "height": 0, "point": True}
-                pending.append(("Water", "Scenery/Water", [], shape, f"{d.path}: pond at {x},{y}"))
+                pending.append(("Water", "Scenery/Water", water, shape, f"{d.path}: pond at {x},{y}"))
+    # A level plays its world's music unless its draft names a track of its own.
+    if look:
+        for p in pending:
+            if p[1] == "Game/LevelManager" and not any(q.split("=", 1)[0].endswith("levelMusic") for q in p[2]):
+                p[2].append("LevelManager.levelMusic=" + look["music"])
 
     skipped = set()
     kept = [p for p in pending if keep_missing or template_exists(content, p[1], tracked) or skipped.add(p[1])]
@@ -347,6 +364,9 @@ def build_objects(d, content, keep_missing, tracked):
             if "=" not in p:
                 sys.exit(f"{where}: expected prop=value, got {p!r}")
             k, v = p.split("=", 1)
+            if k == "rotation":  # the object's own turn (degrees clockwise, as Tiled keeps it)
+                o["rotation"] = float(v)
+                continue
             if v.startswith("@") and v[1:] not in ids and not keep_missing:
                 sys.exit(f"{where}: property {k}: {v[1:]!r} is missing (its template does not exist yet)")
             plist.append(typed_property(k, v, ids, where))
@@ -354,6 +374,12 @@ def build_objects(d, content, keep_missing, tracked):
             o["properties"] = plist
         objects.append(o)
     return objects, sorted(skipped)
+
+
+def tile_folder(world):
+    """Where a world's tilesets lie under content/tiles/, with its slash ("" for the town's)."""
+    look = WORLD_LOOKS.get(world)
+    return look["folder"] + "/" if look else ""
 
 
 def build_map(d, content, keep_missing, tracked):
@@ -369,7 +395,7 @@ def build_map(d, content, keep_missing, tracked):
         "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.10.2",
         "tilewidth": TILE, "tileheight": TILE, "type": "map", "version": "1.10",
         "nextlayerid": 4, "nextobjectid": len(objects) + 1,
-        "tilesets": [{"firstgid": FIRST_GID[n], "source": f"../tiles/{n}.tsj"} for n, _ in TILESETS],
+        "tilesets": [{"firstgid": FIRST_GID[n], "source": f"../tiles/{tile_folder(d.world)}{n}.tsj"} for n, _ in TILESETS],
         "layers": [
             layer(1, "Ground", ground, 0),
             layer(2, "Walls", walls, 1),
@@ -415,8 +441,11 @@ def main():
     ap.add_argument("--content", default=os.path.join(here, "..", "..", "content"))
     ap.add_argument("--all", action="store_true", help="keep objects whose template is missing")
     ap.add_argument("--tracked", action="store_true", help="count only templates committed to git")
+    ap.add_argument("--world", choices=WORLDS, help="draw the level in this world instead of its own")
     a = ap.parse_args()
     d = Draft(a.draft)
+    if a.world:
+        d.world = a.world
     m, skipped = build_map(d, a.content, a.all, tracked_files(a.content) if a.tracked else None)
     out = a.out or os.path.join(a.content, "scenes", os.path.splitext(os.path.basename(a.draft))[0] + ".tmj")
     with open(out, "w", encoding="utf-8") as f:
