@@ -8,6 +8,8 @@ brown, grey), each tileset says what material a class is in its pictures (the gr
 tile is ground, the green of a tree is leaves), and each world says how a material looks
 there. Lava's flames stay as they are in every world: they must read as danger everywhere.
 
+It also writes house_roofs.tsj beside each house_walls.tsj: the same pictures without colliders,
+for the roofs mapdraft draws over the characters.
 Python 3, standard library only: python3 tools/mapdraft/worldtiles.py [--content DIR]
 The output is deterministic: the same input gives byte-identical files.
 """
@@ -219,6 +221,14 @@ def main():
                 json.dump(dict(tileset, name=f"{name}_{folder}"), f, indent=2)
                 f.write("\n")
         print(f"{name}: {', '.join(i['folder'] for i in WORLD_LOOKS.values())}")
+    # Roofs are the house pictures without their walls' colliders: the ground behind a house,
+    # drawn over whoever walks there.
+    with open(os.path.join(tiles_dir, "house_walls.tsj"), encoding="utf-8") as f:
+        roofs = dict(json.load(f), name="house_roofs", tiles=[])
+    for folder in [""] + [i["folder"] for i in WORLD_LOOKS.values()]:
+        with open(os.path.join(tiles_dir, folder, "house_roofs.tsj"), "w", encoding="utf-8") as f:
+            json.dump(dict(roofs, name="house_roofs" + (f"_{folder}" if folder else "")), f, indent=2)
+            f.write("\n")
     # The water surface sprite shows the pond's water cell: each world's shows its own pond.
     with open(os.path.join(a.content, "sprites", "water.json"), encoding="utf-8") as f:
         water = json.load(f)
