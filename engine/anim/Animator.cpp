@@ -11,8 +11,12 @@
 
 namespace engine {
 
-void Animator::Awake() {
-  if (!_sheet && !sheet.empty()) {
+void Animator::Awake() { _LoadSheet(); }
+
+// A parent's Awake may play a state before this one's Awake has run: load the sheet then.
+void Animator::_LoadSheet() {
+  if (!_sheet && !sheet.empty() && !_sheetTried) {
+    _sheetTried = true;
     std::string err;
     auto s = SpriteSheet::Load(sheet, &err);
     if (!s) Log::Error("Animator on ", name(), ": ", err);
@@ -48,6 +52,7 @@ bool Animator::Play(const std::string& state) {
 }
 
 bool Animator::Play(const std::string& state, float normalizedTimeAt) {
+  _LoadSheet();
   const AnimationClip* clip = _Resolve(state);
   if (!clip) {
     if (_warned.insert(state).second) Log::Warning("Animator on ", name(), ": no state named '", state, "'");

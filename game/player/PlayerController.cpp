@@ -16,7 +16,7 @@
 #include "game/camera/CameraController.h"
 #include "game/economy/DragonRepository.h"
 #include "game/flow/SceneHelper.h"
-#include "game/flow/doors/KeyRepository.h"
+#include "game/levels/keys/KeyRepository.h"
 #include "game/flow/Tags.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/player/JoysticksUIController.h"

@@ -310,6 +310,12 @@ def typed_property(name, value, ids, where):
         return {"name": name, "type": "float", "value": float(value)}
     except ValueError:
         pass
+    if value.count(",") == 1:  # "x,y": a vector, such as a rolling rock's direction
+        try:
+            x, y = (float(v) for v in value.split(","))
+            return {"name": name, "type": "class", "propertytype": "Vec2", "value": {"x": x, "y": y}}
+        except ValueError:
+            pass
     return {"name": name, "type": "string", "value": value}
 
 
@@ -402,6 +408,9 @@ def build_objects(d, content, keep_missing, tracked):
             if "=" not in p:
                 sys.exit(f"{where}: expected prop=value, got {p!r}")
             k, v = p.split("=", 1)
+            if k == "rotation":  # the object's own turn (degrees clockwise, as Tiled keeps it)
+                o["rotation"] = float(v)
+                continue
             if v.startswith("@") and v[1:] not in ids and not keep_missing:
                 sys.exit(f"{where}: property {k}: {v[1:]!r} is missing (its template does not exist yet)")
             plist.append(typed_property(k, v, ids, where))

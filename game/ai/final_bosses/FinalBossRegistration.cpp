@@ -12,7 +12,7 @@
 #include "game/ai/final_bosses/snake/SnakeHeadController.h"
 #include "game/ai/final_bosses/snatcher/BossController.h"
 #include "game/ai/final_bosses/weak_points/WeakPoint.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/doors/ScenePortal.h"
 
 using game::FinalBossBehaviour;
 namespace FB = game::AI::FinalBosses;

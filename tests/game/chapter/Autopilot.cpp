@@ -15,8 +15,8 @@
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Tags.h"
-#include "game/flow/doors/KeyController.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/doors/ScenePortal.h"
+#include "game/levels/keys/KeyController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PrincessController.h"
 

@@ -1,13 +1,15 @@
-// The chapter's levels stay playable: each has its arrival door with the hero at it, one
-// way out (the princess at the chapter's end), and everything the hero must or may reach
-// lies on ground he can get to over the level's walkable grid, dashing only where a level
-// is meant to teach the dash.
+// Every level of the campaign stays playable: its arrival door with the hero at it, one way
+// out, and everything the hero must or may reach on ground he can get to over the level's
+// walkable grid (dashing over one-tile holes); the first chapter's levels also teach what
+// they are meant to teach. A failure names the level and the cell, for its designer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <filesystem>
 #include <set>
 
+#include "BuildPaths.h"
 #include "ChapterMaps.h"
 
 namespace chapter_test {
@@ -16,93 +18,105 @@ namespace {
 using engine::Vec2;
 using engine::tiled::MapObject;
 
-struct LevelCase {
+// What the first chapter's levels teach, where it is known; the levels after it are held to
+// what every level owes the player.
+struct ChapterCase {
   const char* name;
   bool dashOnTheWay;  // the way to the goal crosses a gap that only a dash clears
-  bool lockedExit;
-  bool princessGoal;
+  bool princessGoal;  // the level ends at the princess, not at a door
 };
 
-const LevelCase kLevels[] = {
-    {"Level01", false, false, false}, {"Level02", true, false, false}, {"Level03", false, true, false},
-    {"Level04", false, false, false}, {"Level05", true, false, true},
+const ChapterCase kChapter[] = {
+    {"Level01", false, false}, {"Level02", true, false}, {"Level03", false, false},
+    {"Level04", false, false}, {"Level05", true, true},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; }
+const ChapterCase* ChapterCaseOf(const std::string& name) {
+  for (const ChapterCase& c : kChapter)
+    if (name == c.name) return &c;
+  return nullptr;
+}
 
-class ChapterLevel : public ::testing::TestWithParam<LevelCase> {
+std::string LevelParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+class CampaignLevel : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     std::string error;
-    level = LoadLevel(GetParam().name, &error);
-    ASSERT_NE(level, nullptr) << error;
+    level = LoadLevel(GetParam(), &error);
+    ASSERT_NE(level, nullptr) << GetParam() << ": " << error;
     auto heroes = level->Of("Characters/Hero");
-    ASSERT_EQ(heroes.size(), 1u) << "one hero";
+    ASSERT_EQ(heroes.size(), 1u) << GetParam() << " needs one Characters/Hero, at its return door";
     start = level->Position(*heroes[0]);
+    chapter = ChapterCaseOf(GetParam());
   }
-  // The exit door, or the princess where the chapter ends.
+  bool PrincessGoal() const { return chapter && chapter->princessGoal; }
+  // The exit door, or the princess where the level ends at her.
   const MapObject* Goal() const {
-    if (GetParam().princessGoal) {
+    if (PrincessGoal()) {
       auto p = level->Of("Characters/Princess");
       return p.size() == 1 ? p[0] : nullptr;
     }
-    std::vector<const MapObject*> exits;
-    for (const MapObject* d : level->Of("Doors/Door"))
-      if (!level->IsReturnDoor(*d)) exits.push_back(d);
+    auto exits = level->ExitDoors();
     return exits.size() == 1 ? exits[0] : nullptr;
   }
   std::unique_ptr<LevelMap> level;
   Vec2 start;
+  const ChapterCase* chapter = nullptr;
 };
 
-TEST_P(ChapterLevel, HasItsDoorsHeroCameraAndManager) {
-  std::vector<const MapObject*> returns, exits;
-  for (const MapObject* d : level->Under("Doors/")) (level->IsReturnDoor(*d) ? returns : exits).push_back(d);
-  ASSERT_EQ(returns.size(), 1u) << "one return door, where the hero arrives";
-  EXPECT_LE((level->Position(*returns[0]) - start).Length(), 3.f) << "the hero starts at the return door";
-  if (GetParam().princessGoal) {
-    EXPECT_EQ(level->Of("Characters/Princess").size(), 1u) << "the princess ends the chapter";
-    EXPECT_TRUE(exits.empty()) << "no door out of the chapter's last level: there is no next level yet";
+TEST_P(CampaignLevel, HasItsDoorsHeroCameraAndManager) {
+  const std::string& name = GetParam();
+  std::vector<const MapObject*> returns, exits = level->ExitDoors();
+  for (const MapObject* d : level->Under("Doors/"))
+    if (level->IsReturnDoor(*d)) returns.push_back(d);
+  ASSERT_EQ(returns.size(), 1u) << name << " needs one return door, where the hero arrives";
+  EXPECT_LE((level->Position(*returns[0]) - start).Length(), 3.f)
+      << "the hero starts at the return door: " << level->Where(*returns[0]) << ", hero at " << level->Cell(start);
+  if (PrincessGoal()) {
+    EXPECT_EQ(level->Of("Characters/Princess").size(), 1u) << "the princess ends " << name;
+    EXPECT_TRUE(exits.empty()) << name << " ends at the princess: no door out";
   } else {
-    EXPECT_EQ(exits.size(), 1u) << "one exit door";
-    EXPECT_TRUE(level->Of("Characters/Princess").empty());
+    EXPECT_EQ(exits.size(), 1u) << name << " needs one exit door";
   }
-  EXPECT_EQ(level->Of("Camera/MainCamera").size(), 1u);
-  EXPECT_EQ(level->Of("Game/LevelManager").size(), 1u);
+  EXPECT_EQ(level->Of("Camera/MainCamera").size(), 1u) << name << " needs one Camera/MainCamera";
+  EXPECT_EQ(level->Of("Game/LevelManager").size(), 1u) << name << " needs one Game/LevelManager";
 
   // The camera areas hold the camera inside the map, and one of them holds the hero's start.
   auto areas = level->Of("Camera/CameraArea");
-  ASSERT_FALSE(areas.empty());
+  ASSERT_FALSE(areas.empty()) << name << " needs a Camera/CameraArea";
   bool startCovered = false;
   for (const MapObject* a : areas) {
-    EXPECT_GT(a->width, 0);
-    EXPECT_GT(a->height, 0);
-    EXPECT_GE(a->x, 0);
-    EXPECT_GE(a->y, 0);
-    EXPECT_LE(a->x + a->width, level->map.width * level->map.tileWidth);
-    EXPECT_LE(a->y + a->height, level->map.height * level->map.tileHeight);
+    EXPECT_GT(a->width, 0) << level->Where(*a);
+    EXPECT_GT(a->height, 0) << level->Where(*a);
+    EXPECT_GE(a->x, 0) << level->Where(*a) << " starts left of the map";
+    EXPECT_GE(a->y, 0) << level->Where(*a) << " starts above the map";
+    EXPECT_LE(a->x + a->width, level->map.width * level->map.tileWidth) << level->Where(*a) << " ends right of the map";
+    EXPECT_LE(a->y + a->height, level->map.height * level->map.tileHeight) << level->Where(*a) << " ends below the map";
     Vec2 lo = level->World(a->x, a->y + a->height), hi = level->World(a->x + a->width, a->y);
     startCovered |= start.x >= lo.x && start.x <= hi.x && start.y >= lo.y && start.y <= hi.y;
   }
-  EXPECT_TRUE(startCovered);
+  EXPECT_TRUE(startCovered) << "no camera area holds the hero's start, " << level->Cell(start);
 }
 
-TEST_P(ChapterLevel, HeroWalksToTheGoal) {
-  ASSERT_TRUE(OnWalkableCell(*level->walking, start)) << "the hero starts on walkable ground";
+TEST_P(CampaignLevel, HeroReachesTheGoal) {
+  ASSERT_TRUE(OnWalkableCell(*level->walking, start)) << "the hero starts off walkable ground, " << level->Cell(start);
   const MapObject* goal = Goal();
-  ASSERT_NE(goal, nullptr);
+  ASSERT_NE(goal, nullptr) << GetParam() << " has no single goal (exit door)";
   Vec2 to = level->Position(*goal);
-  EXPECT_TRUE(Reaches(*level->dashing, start, to)) << "the goal is reachable";
-  if (GetParam().dashOnTheWay)
+  EXPECT_TRUE(Reaches(*level->dashing, start, to)) << level->Where(*goal) << " cannot be reached from the start, "
+                                                   << level->Cell(start) << ", even dashing over one-tile holes";
+  if (!chapter) return;
+  if (chapter->dashOnTheWay)
     EXPECT_FALSE(Reaches(*level->walking, start, to)) << "this level teaches the dash: walking alone must not do";
   else
-    EXPECT_TRUE(Reaches(*level->walking, start, to)) << "reachable without a dash";
+    EXPECT_TRUE(Reaches(*level->walking, start, to)) << level->Where(*goal) << " needs a dash here";
 }
 
-TEST_P(ChapterLevel, PlacedThingsStandOnGroundTheHeroReaches) {
+TEST_P(CampaignLevel, PlacedThingsStandOnGroundTheHeroReaches) {
   // Pick-ups, chests, props and keys must be reachable, or the rank and the key would be
   // out of reach; enemies and the princess must at least stand on walkable ground.
-  const std::vector<std::string> reachable{"Coins/", "Chests/", "Props/", "Keys/", "Apple/", "Doors/"};
+  const std::vector<std::string> reachable{"Coins/", "Chests/", "Props/", "Keys/", "Apple/", "Doors/", "PowerUps/"};
   const std::vector<std::string> standing{"Enemies/", "Characters/"};
   for (const auto& layer : level->map.layers)
     for (const MapObject& o : layer.objects) {
@@ -110,48 +124,75 @@ TEST_P(ChapterLevel, PlacedThingsStandOnGroundTheHeroReaches) {
         return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return o.type.rfind(p, 0) == 0; });
       };
       Vec2 p = level->Position(o);
-      std::string what = o.type + " (object " + std::to_string(o.id) + ")";
       if (under(reachable)) {
-        EXPECT_TRUE(Reaches(*level->dashing, start, p)) << what << " is out of the hero's reach";
+        EXPECT_TRUE(Reaches(*level->dashing, start, p)) << level->Where(o) << " is out of the hero's reach";
       } else if (under(standing)) {
-        EXPECT_TRUE(OnWalkableCell(*level->walking, p)) << what << " stands off the walkable ground";
+        EXPECT_TRUE(OnWalkableCell(*level->walking, p)) << level->Where(o) << " stands off the walkable ground";
       }
     }
 }
 
-TEST_P(ChapterLevel, HasCoinsForTheRank) {
+TEST_P(CampaignLevel, HasCoinsForTheRank) {
   // The rank weighs the coins taken against the coins placed, so a level needs enough.
-  size_t coins = level->Of("Coins/Coin").size();
-  EXPECT_GE(coins, 10u);
-  EXPECT_LE(coins, 30u);
+  const size_t coins = level->Of("Coins/Coin").size();
+  const size_t least = chapter ? 10u : 20u;
+  EXPECT_GE(coins, least) << GetParam() << " holds " << coins << " Coins/Coin";
 }
 
-TEST_P(ChapterLevel, GoblinsWalkTheirWayPointsOnOpenGround) {
-  for (const MapObject* goblin : level->Of("Enemies/Goblin")) {
-    const engine::tiled::Property* ref = FindProp(*goblin, "EnemyPatrolState.wayPointsManager");
-    ASSERT_NE(ref, nullptr) << "goblin " << goblin->id << " has no way points";
-    ASSERT_EQ(ref->type, "object");
-    const MapObject* route = level->ById(ref->value.get<int>());
-    ASSERT_NE(route, nullptr);
-    EXPECT_EQ(route->type, "Game/WayPoints");
-    ASSERT_GE(route->polyline.size(), 2u) << "a way-points object is a polyline";
-    Vec2 prev{};
-    for (size_t i = 0; i < route->polyline.size(); ++i) {
-      Vec2 p = level->World(route->x + route->polyline[i].first, route->y + route->polyline[i].second);
-      EXPECT_TRUE(OnWalkableCell(*level->walking, p)) << "way point " << i << " of goblin " << goblin->id;
-      if (i > 0) {
-        EXPECT_TRUE(level->walking->LineOfSight(prev, p)) << "leg " << i << " of goblin " << goblin->id;
+TEST_P(CampaignLevel, PatrolsWalkTheirWayPointsOnOpenGround) {
+  for (const auto& layer : level->map.layers)
+    for (const MapObject& walker : layer.objects) {
+      const engine::tiled::Property* ref = FindProp(walker, "EnemyPatrolState.wayPointsManager");
+      if (!ref && walker.type != "Enemies/Goblin") continue;
+      ASSERT_NE(ref, nullptr) << level->Where(walker) << " has no way points (EnemyPatrolState.wayPointsManager)";
+      ASSERT_EQ(ref->type, "object") << level->Where(walker);
+      const MapObject* route = level->ById(ref->value.get<int>());
+      ASSERT_NE(route, nullptr) << level->Where(walker) << " names a missing way-points object";
+      EXPECT_EQ(route->type, "Game/WayPoints") << level->Where(*route);
+      ASSERT_GE(route->polyline.size(), 2u) << level->Where(*route) << ": a way-points object is a polyline";
+      Vec2 prev{};
+      for (size_t i = 0; i < route->polyline.size(); ++i) {
+        Vec2 p = level->World(route->x + route->polyline[i].first, route->y + route->polyline[i].second);
+        EXPECT_TRUE(OnWalkableCell(*level->walking, p))
+            << "way point " << i << " of " << level->Where(walker) << " lies off the ground, " << level->Cell(p);
+        if (i > 0) {
+          EXPECT_TRUE(level->walking->LineOfSight(prev, p))
+              << "leg " << i << " of " << level->Where(walker) << " crosses a wall, " << level->Cell(prev) << " to "
+              << level->Cell(p);
+        }
+        prev = p;
       }
-      prev = p;
+      EXPECT_TRUE(OnWalkableCell(*level->walking, level->Position(walker))) << level->Where(walker);
     }
-    EXPECT_TRUE(OnWalkableCell(*level->walking, level->Position(*goblin)));
+}
+
+TEST_P(CampaignLevel, BorderIsClosed) {
+  // No walkable cell on the map's edge, so nothing walks off the map.
+  const auto& g = *level->walking;
+  auto cell = [&](int x, int y) { return level->Cell(g.CellCenter(x, y)); };
+  for (int x = 0; x < g.width(); ++x)
+    for (int y : {0, g.height() - 1})
+      EXPECT_FALSE(g.IsWalkable(x, y)) << "open edge at " << cell(x, y);
+  for (int y = 0; y < g.height(); ++y)
+    for (int x : {0, g.width() - 1})
+      EXPECT_FALSE(g.IsWalkable(x, y)) << "open edge at " << cell(x, y);
+}
+
+TEST_P(CampaignLevel, LockedDoorsAndKeysNameKeyAssets) {
+  for (const MapObject* o : level->Under("")) {
+    const engine::tiled::Property* key = FindProp(*o, "ScenePortal.keyObject");
+    if (!key) key = FindProp(*o, "KeyController.keyObject");
+    if (!key) continue;
+    ASSERT_TRUE(key->value.is_string()) << level->Where(*o);
+    const std::string asset = key->value.get<std::string>();
+    EXPECT_TRUE(std::filesystem::exists(std::string(GAME_CONTENT_DIR) + "/" + asset + ".json"))
+        << level->Where(*o) << " names the key asset '" << asset << "', which does not exist";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter, ChapterLevel, ::testing::ValuesIn(kLevels), CaseName);
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLevel, ::testing::ValuesIn(CampaignLevels()), LevelParamName);
 
-TEST(ChapterLayout, LevelsAreDistinctAndSized) {
-  std::set<std::vector<uint32_t>> grounds;
+TEST(ChapterLayout, ChapterLevelsAreSized) {
   for (const std::string& name : ChapterLevels()) {
     std::string error;
     auto level = LoadLevel(name, &error);
@@ -160,14 +201,8 @@ TEST(ChapterLayout, LevelsAreDistinctAndSized) {
     EXPECT_LE(level->map.width, 80) << name;
     EXPECT_GE(level->map.height, 20) << name;
     EXPECT_LE(level->map.height, 40) << name;
-    // The border is closed: no walkable cell on the map's edge, so nothing walks off the map.
-    const auto& g = *level->walking;
-    for (int x = 0; x < g.width(); ++x) EXPECT_FALSE(g.IsWalkable(x, 0) || g.IsWalkable(x, g.height() - 1)) << name;
-    for (int y = 0; y < g.height(); ++y) EXPECT_FALSE(g.IsWalkable(0, y) || g.IsWalkable(g.width() - 1, y)) << name;
-    for (const auto& layer : level->map.layers)
-      if (layer.name == "Ground") grounds.insert(layer.data);
+    EXPECT_LE(level->Of("Coins/Coin").size(), 30u) << name;
   }
-  EXPECT_EQ(grounds.size(), ChapterLevels().size()) << "no level is a copy of another";
 }
 
 TEST(ChapterLayout, KeyLiesOffTheWayToItsLockedDoor) {

@@ -1,7 +1,10 @@
 #include "ChapterMaps.h"
 #include "BuildPaths.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/content/Content.h"
 #include "engine/physics/TileColliders.h"
@@ -11,6 +14,54 @@ namespace chapter_test {
 using engine::NavigationGrid;
 using engine::Vec2;
 using engine::tiled::MapObject;
+
+int LevelNumber(const std::string& name) {
+  if (name.size() != 7 || name.compare(0, 5, "Level") != 0 || !std::isdigit(static_cast<unsigned char>(name[5])) ||
+      !std::isdigit(static_cast<unsigned char>(name[6])))
+    return 0;
+  return std::stoi(name.substr(5));
+}
+
+const std::vector<std::string>& CampaignLevels() {
+  static const std::vector<std::string> names = [] {
+    std::vector<int> numbers;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(GAME_CONTENT_DIR) + "/scenes", ec)) {
+      const std::filesystem::path file = entry.path().filename();
+      if (file.extension() != ".tmj") continue;
+      if (int n = LevelNumber(file.stem().string()); n > 0) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<std::string> out;
+    for (int n : numbers) out.push_back(LevelName(n));
+    return out;
+  }();
+  return names;
+}
+
+std::string LevelName(int number) { return std::string("Level") + (number < 10 ? "0" : "") + std::to_string(number); }
+
+std::vector<const MapObject*> LevelMap::ExitDoors() const {
+  std::vector<const MapObject*> out;
+  for (const MapObject* d : Under("Doors/"))
+    if (!IsReturnDoor(*d)) out.push_back(d);
+  return out;
+}
+
+namespace {
+std::string ColumnRow(const engine::tiled::Map& map, Vec2 p) {
+  const int col = static_cast<int>(std::floor(p.x));
+  const int row = static_cast<int>(std::floor(static_cast<float>(map.height) - p.y));
+  return std::to_string(col) + "," + std::to_string(row);
+}
+}  // namespace
+
+std::string LevelMap::Cell(Vec2 p) const { return name + " cell " + ColumnRow(map, p); }
+
+std::string LevelMap::Where(const MapObject& o) const {
+  const std::string named = o.name.empty() ? "" : " '" + o.name + "'";
+  return name + " " + o.type + named + " (object " + std::to_string(o.id) + ") at cell " + ColumnRow(map, Position(o));
+}
 
 std::vector<const MapObject*> LevelMap::Of(const std::string& type) const {
   std::vector<const MapObject*> out;

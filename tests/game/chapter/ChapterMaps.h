@@ -17,6 +17,14 @@ inline const std::vector<std::string>& ChapterLevels() {
   return names;
 }
 
+// Every level map under content/scenes (Level01.tmj, Level02.tmj ...), in the order of their
+// numbers: the campaign as far as it is drawn.
+const std::vector<std::string>& CampaignLevels();
+// 7 for "Level07"; 0 for a name that is not a level's.
+int LevelNumber(const std::string& name);
+// "Level07" for 7.
+std::string LevelName(int number);
+
 struct LevelMap {
   std::string name;
   engine::tiled::Map map;
@@ -32,6 +40,13 @@ struct LevelMap {
   engine::Vec2 Position(const engine::tiled::MapObject& o) const;
   engine::Vec2 World(double px, double py) const;
   bool IsReturnDoor(const engine::tiled::MapObject& o) const;
+  // The exit doors: every door but the return door.
+  std::vector<const engine::tiled::MapObject*> ExitDoors() const;
+  // The map's cell of a world point, as a level designer finds it: "Level07 cell 12,5"
+  // (column, row; row 0 at the top, as in the drafts).
+  std::string Cell(engine::Vec2 p) const;
+  // An object and its cell: "Level07 Coins/Coin (object 31) at cell 12,5".
+  std::string Where(const engine::tiled::MapObject& o) const;
 };
 
 // Loads content/scenes/<name>.tmj; nullptr with *error on failure.

@@ -4,11 +4,12 @@
 // whose next level has no scene stays shut and says why.
 #include "LevelsWorld.h"
 #include "BuildPaths.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/Content.h"
 #include "game/flow/Reporters.h"
 #include "game/flow/SceneHelper.h"
-#include "game/flow/doors/KeyObject.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/keys/KeyObject.h"
+#include "game/levels/doors/ScenePortal.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace levels_test {
@@ -33,6 +34,14 @@ struct DoorTest : LevelsWorld {
     return door && door->keySpriteRenderer && door->keySpriteRenderer->gameObject()->activeInHierarchy();
   }
   bool KeyIconShown() const { return hud->keyIcon->gameObject()->activeSelf(); }
+  // The door's own look: the animator on its sprite child.
+  engine::Animator* DoorLook() {
+    engine::GameObject* go = Named("Door");
+    if (!go) return nullptr;
+    for (engine::Transform* child : go->transform().children())
+      if (auto* a = child->gameObject()->GetComponent<engine::Animator>()) return a;
+    return nullptr;
+  }
   // The scene is still the same and no door is opening.
   void ExpectShut(const char* why) {
     EXPECT_EQ(gm->gameState, GameState::InGame) << why;
@@ -51,7 +60,14 @@ TEST_F(DoorTest, AKeyDoorRefusesUntilTheKeyIsBroughtOnALaterVisitThenStaysOpen) 
   VisitAndWait("Level03");
   ASSERT_NE(Door(), nullptr);
   EXPECT_TRUE(Door()->doorNeedKey);
+  engine::Transform* sprite = Door()->gameObject()->transform().Find("Sprite");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_TRUE(sprite->gameObject()->GetComponent<engine::Animator>()->IsPlaying("Locked"))
+      << "shown locked from the start, though the door asks before its sprite has woken";
+  EXPECT_EQ(log.Count("no state named"), 0);
   EXPECT_FALSE(HintShown()) << "the hint waits for the hero";
+  ASSERT_NE(DoorLook(), nullptr);
+  EXPECT_TRUE(DoorLook()->IsPlaying("Locked")) << "set by the door as it is built, before its sprite's own start";
 
   PutHeroAt("Door");
   Seconds(2);

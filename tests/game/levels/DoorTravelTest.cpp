@@ -6,7 +6,7 @@
 #include "LevelsWorld.h"
 #include "engine/content/Content.h"
 #include "game/flow/SceneHelper.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/doors/ScenePortal.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/LoadingScreen.h"
 

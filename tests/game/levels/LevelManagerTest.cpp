@@ -4,7 +4,7 @@
 #include "engine/content/Content.h"
 #include "game/ai/enemies/EnemyController.h"
 #include "game/economy/Coin.h"
-#include "game/flow/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/ui/LevelResults.h"
 
 namespace levels_test {

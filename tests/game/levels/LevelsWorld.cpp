@@ -9,8 +9,8 @@
 #include "engine/content/Content.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/doors/KeyObject.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/doors/ScenePortal.h"
+#include "game/levels/keys/KeyObject.h"
 
 namespace levels_test {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Singleton.h"
 #include "game/combat/CombatServices.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/player/PrincessController.h"
 
 namespace game {

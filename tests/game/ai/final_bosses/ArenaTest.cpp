@@ -6,7 +6,7 @@
 #include "game/ai/final_bosses/FinalBossBehaviour.h"
 #include "game/ai/final_bosses/snake/SnakeHeadController.h"
 #include "game/ai/final_bosses/weak_points/WeakPoint.h"
-#include "game/flow/doors/ScenePortal.h"
+#include "game/levels/doors/ScenePortal.h"
 #include "tests/game/ai/attacks/AttackFixture.h"
 
 namespace bosses_test {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/ai/final_bosses/snatcher/BossController.h"
-#include "game/flow/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/player/PrincessController.h"
 #include "tests/game/ai/final_bosses/BossFixture.h"
 
