@@ -336,6 +336,11 @@ def tracked_files(content):
     return {os.path.realpath(os.path.join(top, line)) for line in out.splitlines()}
 
 
+def world_variant(content, template, folder):
+    variant = f"{template}_{folder}"
+    return variant if os.path.isfile(os.path.join(content, "templates", variant + ".json")) else template
+
+
 def build_objects(d, content, keep_missing, tracked):
     """Returns (objects, skipped templates). Ids: named objects first, so references resolve."""
     pending = []  # (name, template, props, shape dict)
@@ -394,6 +399,10 @@ def build_objects(d, content, keep_missing, tracked):
             if p[1] == "Game/LevelManager" and not any(q.split("=", 1)[0].endswith("levelMusic") for q in p[2]):
                 p[2].append("LevelManager.levelMusic=" + look["music"])
 
+    # A template with a world's own variant (Props/Tree_snow: the tree in the snow's colours) is
+    # placed in its stead in that world.
+    if look:
+        pending = [(n, world_variant(content, t, look["folder"]), *rest) for n, t, *rest in pending]
     skipped = set()
     kept = [p for p in pending if keep_missing or template_exists(content, p[1], tracked) or skipped.add(p[1])]
     ids = {}
