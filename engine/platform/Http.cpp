@@ -185,7 +185,7 @@ HttpClient& HttpClient::Shared() {
   return client;
 }
 
-void HttpClient::SetCaFileForTests(std::string pemPath) { _caFile = std::move(pemPath); }
+void HttpClient::SetCaFile(std::string pemPath) { _caFile = std::move(pemPath); }
 
 std::uint64_t HttpClient::Post(const HttpRequest& request, Callback callback) {
   const std::uint64_t id = _nextId++;

@@ -74,9 +74,11 @@ class HttpClient {
   // Whether any request still has its callback to run.
   bool Busy() const;
 
-  // For tests only: trust the certificates in this PEM file instead of the system's store
-  // (verification itself stays on). Empty restores the system store. Applies to later Posts.
-  void SetCaFileForTests(std::string pemPath);
+  // Trust the certificates in this PEM file instead of the system's store (verification
+  // itself stays on): a privately hosted service's own authority, or a test's. Empty restores
+  // the system store. Applies to later Posts.
+  void SetCaFile(std::string pemPath);
+  void SetCaFileForTests(std::string pemPath) { SetCaFile(std::move(pemPath)); }
 
   // The process-wide client that the game's services share.
   static HttpClient& Shared();

@@ -20,7 +20,7 @@ constexpr auto kWallClockGuard = std::chrono::seconds(15);
 
 struct CommandLine {
   std::string call;
-  std::string endpoint, userId, userName, settingsFile;
+  std::string endpoint, userId, userName, settingsFile, caFile;
   std::string score = "0";
   bool hasUserId = false, hasUserName = false;
 };
@@ -39,6 +39,7 @@ bool _Parse(int argc, char** argv, CommandLine& out, std::string& error) {
     else if (a == "--user-name") out.userName = v, out.hasUserName = true;
     else if (a == "--score") out.score = v;
     else if (a == "--settings") out.settingsFile = v;
+    else if (a == "--ranking-ca") out.caFile = v;
     else return error = "unknown ranking option '" + a + "'", false;
   }
   return true;
@@ -59,6 +60,7 @@ int RunRankingCommand(int argc, char** argv) {
   }
   engine::Settings file;
   file.Load(line.settingsFile.empty() ? engine::Settings::DefaultPath() : line.settingsFile);
+  if (!line.caFile.empty()) file.Set("ranking.caFile", line.caFile);
   ConfigureRanking(file, line.endpoint);
   const RankingSettings& settings = RankingSettings::Current();
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Http.h"
 #include "game/ranking/RankingApiClient.h"
 
 namespace game {
@@ -13,6 +14,7 @@ RankingSettings RankingSettings::From(engine::Settings& settings, std::string* e
   out.endpoint = settings.GetString("ranking.endpoint", "");
   out.userId = settings.GetString("ranking.userId", "");
   out.userName = settings.GetString("ranking.userName", "");
+  out.caFile = settings.GetString("ranking.caFile", "");
   if (!out.userId.empty()) return out;
 
   out.userId = NewUserId();
@@ -48,6 +50,7 @@ bool ConfigureRanking(engine::Settings& settings, const std::string& endpointOve
   if (!error.empty()) engine::Log::Warning("Ranking settings: ", error);
   if (!endpointOverride.empty()) RankingSettings::Current().endpoint = endpointOverride;
   RankingApiClient::url = RankingSettings::Current().endpoint;
+  engine::HttpClient::Shared().SetCaFile(RankingSettings::Current().caFile);
   return error.empty();
 }
 

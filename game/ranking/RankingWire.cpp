@@ -117,6 +117,30 @@ std::size_t _Utf8Length(std::string_view text, std::size_t i) {
   return n;
 }
 
+bool _IsUtf8WithoutControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x20 || b == 0x7F) return false;
+    const std::size_t n = b < 0x80 ? 1 : _Utf8Length(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool _RequestString(const Json& data, const char* member, std::size_t maxBytes, bool textOnly, std::string& out,
+                    std::string* error) {
+  auto it = data.find(member);
+  if (it == data.end() || !it->is_string())
+    return *error = std::string("member '") + member + "' must be a string", false;
+  out = it->get<std::string>();
+  if (out.size() > maxBytes)
+    return *error = std::string("member '") + member + "' is longer than " + std::to_string(maxBytes) + " bytes", false;
+  if (textOnly && !_IsUtf8WithoutControls(out))
+    return *error = std::string("member '") + member + "' has control characters or is not UTF-8", false;
+  return true;
+}
+
 }  // namespace
 
 std::string EscapeForLog(std::string_view text) {
@@ -212,6 +236,48 @@ nlohmann::ordered_json ToJson(const UserTop10Data& user) {
   j["userPictureUrl"] = user.userPictureUrl;
   j["userPosition"] = user.userPosition;
   return j;
+}
+
+std::optional<ServiceRequest> ParseRequest(std::string_view body, std::string* error) {
+  auto json = _Parse(body, error);
+  if (!json) return std::nullopt;
+  if (!json->is_object()) return *error = std::string("the request must be an object, got ") + json->type_name(), std::nullopt;
+  ServiceRequest out;
+  auto fn = json->find("function");
+  if (fn == json->end() || !fn->is_string()) return *error = "member 'function' must be a string", std::nullopt;
+  out.function = fn->get<std::string>();
+  if (out.function != "getTop10" && out.function != "getUserProfile" && out.function != "ack")
+    return *error = EscapeForLog("unknown function '" + out.function + "'"), std::nullopt;
+  if (!_RequestString(*json, "schema", kMaxSchemaBytes, true, out.schema, error)) return std::nullopt;
+  if (out.schema.empty()) return *error = "member 'schema' is empty", std::nullopt;
+  const std::string dataMember = out.function + "Data";
+  auto data = json->find(dataMember);
+  if (data == json->end() || !data->is_object())
+    return *error = "member '" + dataMember + "' must be an object", std::nullopt;
+  if (json->size() != 3) return *error = "the request has members besides function, schema and " + dataMember, std::nullopt;
+
+  if (out.function == "ack") {
+    if (!data->empty()) return *error = "member 'ackData' must be empty", std::nullopt;
+    return out;
+  }
+  UserTop10Data& user = out.user;
+  if (!_RequestString(*data, "userId", kMaxUserIdBytes, true, user.userId, error) ||
+      !_RequestString(*data, "userName", kMaxUserNameBytes, true, user.userName, error) ||
+      !_RequestString(*data, "userPictureUrl", kMaxSentPictureBytes, false, user.userPictureUrl, error))
+    return std::nullopt;
+  if (user.userId.empty()) return *error = "member 'userId' is empty", std::nullopt;
+  auto score = data->find("userScore");
+  // A float, even 5.0, is turned away: scores are counted, and 1e300 must not round into one.
+  if (score == data->end() || !score->is_number_integer())
+    return *error = "member 'userScore' must be a whole number", std::nullopt;
+  if (score->is_number_unsigned() ? score->get<std::uint64_t>() > std::uint64_t(INT64_MAX) : score->get<std::int64_t>() < 0)
+    return *error = "member 'userScore' is out of range (0 to 2^63-1)", std::nullopt;
+  out.score = score->get<std::int64_t>();
+  user.userScore = std::to_string(out.score);
+  if (data->size() != 4)
+    return *error = "member '" + dataMember + "' has members besides userId, userName, userPictureUrl and userScore",
+           std::nullopt;
+  return out;
 }
 
 }  // namespace game::ranking
