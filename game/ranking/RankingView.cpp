@@ -1,11 +1,13 @@
 #include "game/ranking/RankingView.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIRect.h"
 #include "game/ranking/RankingApiClient.h"
+#include "game/ranking/LocalBoard.h"
 #include "game/ranking/RankingItemView.h"
 #include "game/ranking/RankingSettings.h"
 #include "game/persistence/SaveSystem.h"
@@ -31,6 +33,8 @@ RankingView* RankingView::Open() {
 
 void RankingView::Show(int score) {
   gameObject()->SetActive(true);
+  if (RankingApiClient::url.empty()) return _ShowLocal();
+  if (boardText) boardText->text.clear();
   const RankingSettings& settings = RankingSettings::Current();
   UserTop10Data player;
   player.userId = settings.userId;
@@ -38,6 +42,29 @@ void RankingView::Show(int score) {
   player.userScore = std::to_string(score);
   reload = true;
   OnLoadProfile(player);
+}
+
+void RankingView::_ShowLocal() {
+  if (boardText) boardText->text = kLocalBoard;
+  if (playerPosText) playerPosText->text.clear();
+  _SetMessage("");
+  // The rows go now, not on the next frame as reload would: the new ones are laid out at once.
+  _ClearRows();
+  reload = false;
+  std::string error;
+  UserTop10Data mine;
+  const auto top = LocalBoard::Refresh(&mine, &error);
+  if (!top) engine::Log::Warning("Local board: ", error);
+  _localPlayer = &mine;
+  OnLoadTop(top ? &*top : nullptr);
+  _localPlayer = nullptr;
+  if (!top) _SetMessage(kLocalUnreadable);
+  else if (top->users.empty()) _SetMessage(kLocalEmpty);
+}
+
+void RankingView::_ClearRows() {
+  if (!contentView) return;
+  for (engine::Transform* child : contentView->transform().children()) engine::Runtime::Current().Destroy(child->gameObject());
 }
 
 void RankingView::Hide() { gameObject()->SetActive(false); }
@@ -57,8 +84,7 @@ void RankingView::Awake() {
 
 void RankingView::Update() {
   if (reload) {
-    if (contentView)
-      for (engine::Transform* child : contentView->transform().children()) engine::Runtime::Current().Destroy(child->gameObject());
+    _ClearRows();
     reload = false;
   }
   // Keys and pads reach the page while it is on top: the focus sits on Back, Cancel leaves.
@@ -103,6 +129,10 @@ void RankingView::OnLoadTop(const Top10Data* topData) {
     if (rankingContent) rankingContent->SetActive(false);
     _SetMessage(kUnreachable);
   }
+  if (_localPlayer) {
+    if (topData && _localPlayer->userPosition > 0) OnLoadProfileFromMyServer(_localPlayer);
+    return;
+  }
   RankingApiClient* client = RankingApiClient::instance();
   engine::Ref<RankingView> self(this);
   if (client)
@@ -139,4 +169,5 @@ ENGINE_REGISTER_COMPONENT(game::RankingView, "RankingView",
                           r.Field("playerPosText", &game::RankingView::playerPosText);
                           r.Field("spinner", &game::RankingView::spinner);
                           r.Field("messageText", &game::RankingView::messageText);
-                          r.Field("closeButton", &game::RankingView::closeButton);)
+                          r.Field("closeButton", &game::RankingView::closeButton);
+                          r.Field("boardText", &game::RankingView::boardText);)

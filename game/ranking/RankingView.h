@@ -4,6 +4,9 @@
 // player's position. While the list is on its way a spinner turns; when the service cannot
 // be reached the list stays hidden and a message says so.
 //
+// With no service set (no endpoint) the page shows the local board instead (LocalBoard: the
+// best runs of this machine's slots), labelled as such, with the current slot's position.
+//
 // To open it from a menu: RankingView::Open() (creates the page "UI/Screens/RankingScreen"
 // the first time, then shows it for the player of the ranking settings and the saved score);
 // its back button, Cancel (Escape, the pad's B) or Hide() closes it.
@@ -24,6 +27,9 @@ class RankingView : public engine::Component {
  public:
   static constexpr const char* kTemplate = "UI/Screens/RankingScreen";
   static constexpr const char* kUnreachable = "The ranking service cannot be reached right now.";
+  static constexpr const char* kLocalBoard = "LOCAL BOARD - the best runs on this machine";
+  static constexpr const char* kLocalUnreadable = "The local board cannot be read.";
+  static constexpr const char* kLocalEmpty = "No runs on this machine yet.";
 
   engine::Ref<engine::GameObject> rankingContent;
   std::string rankingItemViewPrefab = "UI/Screens/RankingItemView";
@@ -37,6 +43,7 @@ class RankingView : public engine::Component {
   engine::Ref<engine::GameObject> spinner;
   engine::Ref<engine::Text> messageText;
   engine::Ref<engine::Button> closeButton;
+  engine::Ref<engine::Text> boardText;  // says which board is shown
 
   // The page in the loaded scenes, or a new one from its template; shown and loading for the
   // player's saved score.
@@ -55,6 +62,11 @@ class RankingView : public engine::Component {
  private:
   void _SetWaiting(bool waiting);
   void _SetMessage(const std::string& text);
+  void _ShowLocal();
+  void _ClearRows();
+
+  // Set while OnLoadTop lays out the local board: the position then comes from it too.
+  const UserTop10Data* _localPlayer = nullptr;
 };
 
 }  // namespace game
