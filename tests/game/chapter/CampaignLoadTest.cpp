@@ -37,9 +37,9 @@ TEST_P(CampaignLoads, RunsHeadlessWithoutAnError) {
   }
 }
 
-std::string LoadCaseName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+std::string LoadParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLoads, ::testing::ValuesIn(CampaignLevels()), LoadCaseName);
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLoads, ::testing::ValuesIn(CampaignLevels()), LoadParamName);
 
 }  // namespace
 }  // namespace chapter_test
