@@ -48,9 +48,11 @@ Rect RectOf(const LevelMap& level, const MapObject& o) {
 }
 
 // Where the camera looks while the hero stands at `hero`: on him, held inside the limits of the
-// camera area he is in.
+// camera area or boss room he is in (a boss room holds the camera to the room when he steps in).
 Vec2 CameraCentre(const LevelMap& level, Vec2 hero, Vec2 half) {
-  for (const MapObject* a : level.Of("Camera/CameraArea")) {
+  std::vector<const MapObject*> areas = level.Of("Camera/BossArea");
+  for (const MapObject* a : level.Of("Camera/CameraArea")) areas.push_back(a);
+  for (const MapObject* a : areas) {
     const Rect r = RectOf(level, *a);
     if (!r.Holds(hero)) continue;
     auto clamp = [](float v, float lo, float hi, float h) { return hi - lo <= 2 * h ? (lo + hi) / 2 : std::clamp(v, lo + h, hi - h); };
