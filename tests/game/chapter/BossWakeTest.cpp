@@ -23,7 +23,7 @@ namespace {
 using engine::Vec2;
 using engine::tiled::MapObject;
 
-// The narrowest window the game is played in is 16:9; wider screens only see more.
+// The picture is always 16:9 (other window shapes get black bars round it).
 constexpr float kAspect = 16.f / 9.f;
 // The boss's body must be inside the view, not just its feet on the edge.
 constexpr float kMargin = 0.5f;
