@@ -23,7 +23,7 @@ namespace {
 using engine::Vec2;
 using engine::tiled::MapObject;
 
-// The narrowest window the game is played in is 16:9; wider screens only see more.
+// The picture is always 16:9 (other window shapes get black bars round it).
 constexpr float kAspect = 16.f / 9.f;
 // The boss's body must be inside the view, not just its feet on the edge.
 constexpr float kMargin = 0.5f;
@@ -48,9 +48,11 @@ Rect RectOf(const LevelMap& level, const MapObject& o) {
 }
 
 // Where the camera looks while the hero stands at `hero`: on him, held inside the limits of the
-// camera area he is in.
+// camera area or boss room he is in (a boss room holds the camera to the room when he steps in).
 Vec2 CameraCentre(const LevelMap& level, Vec2 hero, Vec2 half) {
-  for (const MapObject* a : level.Of("Camera/CameraArea")) {
+  std::vector<const MapObject*> areas = level.Of("Camera/BossArea");
+  for (const MapObject* a : level.Of("Camera/CameraArea")) areas.push_back(a);
+  for (const MapObject* a : areas) {
     const Rect r = RectOf(level, *a);
     if (!r.Holds(hero)) continue;
     auto clamp = [](float v, float lo, float hi, float h) { return hi - lo <= 2 * h ? (lo + hi) / 2 : std::clamp(v, lo + h, hi - h); };
