@@ -140,9 +140,10 @@ TEST(CampaignBosses, AnActivationAreaWakesItsBossInView) {
         ++unseen;
         if (out > worst) worst = out, worstAt = hero;
       }
-      EXPECT_EQ(unseen, 0) << boss->name << " wakes " << std::fixed << std::setprecision(1) << worst << " units out of view when the hero steps in at "
-                           << level->Cell(worstAt) << " (" << unseen << " of " << entries.size()
-                           << " ways into " << area->name << " wake it unseen)";
+      EXPECT_EQ(unseen, 0) << boss->name << " wakes " << std::fixed << std::setprecision(1) << worst
+                           << " units out of view when the hero steps in at " << level->Cell(worstAt) << " ("
+                           << unseen << " of " << entries.size() << " ways into " << area->name
+                           << " wake it unseen)";
     }
     for (const MapObject* boss : bosses)
       EXPECT_TRUE(woken.count(boss->id)) << level->Where(*boss) << " waits behind no activation area";
