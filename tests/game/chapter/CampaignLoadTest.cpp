@@ -37,8 +37,6 @@ TEST_P(CampaignLoads, RunsHeadlessWithoutAnError) {
   }
 }
 
-std::string LevelParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
-
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLoads, ::testing::ValuesIn(CampaignLevels()), LevelParamName);
 
 }  // namespace
