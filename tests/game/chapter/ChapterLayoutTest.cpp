@@ -28,7 +28,7 @@ struct ChapterCase {
 
 const ChapterCase kChapter[] = {
     {"Level01", false, false}, {"Level02", true, false}, {"Level03", false, false},
-    {"Level04", false, false}, {"Level05", true, true},
+    {"Level04", false, false}, {"Level05", true, false},
 };
 
 const ChapterCase* ChapterCaseOf(const std::string& name) {
