@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/NavigationGrid.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
+#include "game/ai/final_bosses/FinalBossBehaviour.h"
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Tags.h"
@@ -180,8 +181,15 @@ void Autopilot::_Look(engine::Runtime& rt) {
     if (int c = _Cell(go->transform().position().xy()); c >= 0) _blocked[static_cast<size_t>(c)] = true;
   }
 
-  // The goal: the key while it lies in the level, then the princess or the way out.
+  // The goal: a final boss while one fights (its arena's doors stay locked until it falls),
+  // then the key while it lies in the level, then the princess or the way out.
   _hasGoal = false;
+  for (game::FinalBossBehaviour* b : rt.FindObjectsOfType<game::FinalBossBehaviour>())
+    if (!b->enemyIsDead && b->gameObject()->CompareTag(game::Tags::Enemy)) {
+      _goal = {b->transform().position().xy(), "the boss", nullptr};
+      _hasGoal = true;
+      return;
+    }
   for (game::KeyController* k : rt.FindObjectsOfType<game::KeyController>()) {
     _goal = {k->transform().position().xy(), "the key", nullptr};
     _hasGoal = true;
