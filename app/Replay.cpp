@@ -31,6 +31,14 @@ bool Replay::Load(const std::string& path, std::string& error) {
       error = path + ":" + std::to_string(lineNo) + ": expected '<frame> <name> <value>' with frame >= 1, got '" + line + "'";
       return false;
     }
+    SDL_Event device;
+    const bool isDevice = c.name.rfind("key:", 0) == 0 || c.name.rfind("pad:", 0) == 0;
+    if (isDevice && ((c.value != 0 && c.value != 1) || !DeviceEvent(c, device))) {
+      error = path + ":" + std::to_string(lineNo) + ": '" + c.name + "': " +
+              (c.value != 0 && c.value != 1 ? "a key or pad button is pressed (1) or released (0)"
+                                            : "no such key or pad button");
+      return false;
+    }
     _changes.push_back(c);
   }
   if (in.bad()) {
@@ -39,6 +47,31 @@ bool Replay::Load(const std::string& path, std::string& error) {
   }
   std::stable_sort(_changes.begin(), _changes.end(), [](const Change& a, const Change& b) { return a.frame < b.frame; });
   return true;
+}
+
+bool Replay::DeviceEvent(const Change& c, SDL_Event& out) {
+  out = SDL_Event{};
+  const bool down = c.value != 0;
+  if (c.name.rfind("key:", 0) == 0) {
+    std::string key = c.name.substr(4);
+    std::replace(key.begin(), key.end(), '_', ' ');
+    const SDL_Keycode code = SDL_GetKeyFromName(key.c_str());
+    if (code == SDLK_UNKNOWN) return false;
+    out.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    out.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    out.key.keysym.sym = code;
+    out.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    return true;
+  }
+  if (c.name.rfind("pad:", 0) == 0) {
+    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(c.name.substr(4).c_str());
+    if (button == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    out.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    out.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    out.cbutton.button = static_cast<Uint8>(button);
+    return true;
+  }
+  return false;
 }
 
 std::vector<Replay::Change> Replay::ChangesAt(long frame) const {

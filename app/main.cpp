@@ -27,6 +27,7 @@
 #include "game/flow/StateDump.h"
 #include "game/ranking/RankingCommand.h"
 #include "game/ranking/RankingSettings.h"
+#include "game/ui/FpsCounter.h"
 #include "game/ui/Texts.h"
 
 namespace {
@@ -127,13 +128,16 @@ int Run(const Options& o) {
   if (!rt.LoadScene(o.scene, &error)) return 1;
   // The game starts with its manager, whichever scene it starts in.
   game::GameManager::instance();
+  game::FpsCounter::Sync();
 
   const long frames = o.frames >= 0 ? o.frames : (o.headless ? 600 : -1);
   auto dump = [&] { std::cout << engine::StateDump::Capture(rt).dump() << "\n" << std::flush; };
   uint64_t last = SDL_GetPerformanceCounter();
   for (long f = 1; frames < 0 || f <= frames; ++f) {
     for (auto& c : replay.ChangesAt(f)) {
-      if (c.name == "Horizontal" || c.name == "Vertical" || c.name.find('.') != std::string::npos)
+      if (SDL_Event device; Replay::DeviceEvent(c, device))
+        input.HandleEvent(device);
+      else if (c.name == "Horizontal" || c.name == "Vertical" || c.name.find('.') != std::string::npos)
         input.SetAxis(c.name, c.value);
       else
         input.SetButton(c.name, c.value != 0);

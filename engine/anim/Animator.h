@@ -2,6 +2,7 @@
 // Plays the clips of a sprite sheet as named states on its object's SpriteRenderer.
 // Play(state) keeps a state that is already playing and restarts any other from its
 // start; states map to clips by `states` (state -> clip) or else by the clip's own name.
+// A Play that comes before the animator's Awake loads the `sheet` first.
 // Events marked on a clip's frames go to the object's AnimationEventReceivers.
 #include <map>
 #include <memory>
@@ -26,7 +27,8 @@ class Animator : public Component {
   void SetSheet(std::shared_ptr<const SpriteSheet> s);
   const std::shared_ptr<const SpriteSheet>& spriteSheet() const { return _sheet; }
 
-  // False (and one log line per name) when the state is unknown.
+  // False (and one log line per name) when the state is unknown. Works before Awake too: a
+  // parent's Awake may set its child's look first, so the sheet is loaded on demand.
   bool Play(const std::string& state);
   // Plays from a normalised time even when the state is current.
   bool Play(const std::string& state, float normalizedTime);

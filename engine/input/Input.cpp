@@ -92,6 +92,10 @@ void Input::BeginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
   }
+  _keysPressed = std::move(_keyDownEvents);
+  _padPressed = std::move(_padDownEvents);
+  _keyDownEvents.clear();
+  _padDownEvents.clear();
   for (auto& p : _pointers) {
     p.down = p.downEvent;
     p.up = p.upEvent;
@@ -145,6 +149,7 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       _keys.insert(e.key.keysym.sym);
+      if (const char* name = SDL_GetKeyName(e.key.keysym.sym); name && *name) _keyDownEvents.emplace_back(name);
       for (auto& [name, keys] : _keyMap)
         if (keys.count(e.key.keysym.sym)) _actions[name].latchedDown = true;
       break;
@@ -173,6 +178,8 @@ void Input::HandleEvent(const SDL_Event& e) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
       _padButtons[e.cbutton.which].insert(e.cbutton.button);
+      if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+        _padDownEvents.emplace_back(name);
       for (auto& [name, buttons] : _padMap)
         if (buttons.count(e.cbutton.button)) _actions[name].latchedDown = true;
       break;

@@ -56,6 +56,10 @@ class Input : public System {
   bool GetButtonDown(const std::string& name) const;
   bool GetButtonUp(const std::string& name) const;
   const std::vector<Pointer>& pointers() const { return _pointers; }
+  // The keys and controller buttons pressed during this frame, by their binding names ("L",
+  // "Left Ctrl"; "a", "start"), in the order pressed: what a rebinding page listens for.
+  const std::vector<std::string>& keysPressed() const { return _keysPressed; }
+  const std::vector<std::string>& padButtonsPressed() const { return _padPressed; }
   Vec2 mousePosition() const { return _mouse; }
 
   void SetAxis(const std::string& name, float value);
@@ -106,6 +110,8 @@ class Input : public System {
   std::map<std::string, Action> _actions;
   std::map<std::string, float> _axes;
   std::vector<Pointer> _pointers;
+  std::vector<std::string> _keysPressed, _padPressed;            // this frame's
+  std::vector<std::string> _keyDownEvents, _padDownEvents;  // seen since the last frame began
   Vec2 _mouse;
   std::unique_ptr<TouchControls> _touch;
   Input* _previous = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The player's settings: one JSON file in the user's config folder, created with defaults
-// on first run. Sections: "window" (width, height, fullscreen, vsync), "audio" (master,
+// on first run. Sections: "window" (width, height, fullscreen, vsync, showFps), "audio" (master,
 // music, effects), "input" (key and pad bindings, deadZone), "touch" (mode "auto"/"on"/"off",
 // size), "language", and free-form objects other modules own ("ranking", "saveKey"...).
 // A broken file (not JSON, not an object, nested deeper than 32 levels) is reported in one

@@ -17,6 +17,17 @@ void HandOver(CameraController* camera, const std::shared_ptr<BoundaryData>& rec
 }
 }  // namespace
 
+void BossAreaManager::OnMapShape(const engine::MapShape& shape) {
+  if (shape.size.x <= 0 || shape.size.y <= 0) return;
+  const float halfX = shape.size.x / 2, halfY = shape.size.y / 2;
+  boundaryData.boundaryX = {-halfX, halfX};
+  boundaryData.boundaryY = {-halfY, halfY};
+  // A room too small for the inset fights in the whole room.
+  const float insetX = halfX > kBattleInset ? kBattleInset : 0, insetY = halfY > kBattleInset ? kBattleInset : 0;
+  boundaryBossData.boundaryX = {-halfX + insetX, halfX - insetX};
+  boundaryBossData.boundaryY = {-halfY + insetY, halfY - insetY};
+}
+
 void BossAreaManager::LateUpdate() {
   const engine::Vec2 origin = transform().position().xy();
   isTouching = AreaTouches(InWorld(boundaryData, origin), targetMask.value);

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileLayerRenderer.h"
 #include "game/flow/Tags.h"
 #include "game/player/PlayerController.h"
 
@@ -97,8 +98,21 @@ void PropsPositionHelper::SetSprite() {
   st.SetPosition({sp.x, sp.y, positionZ});
 }
 
+engine::TileLayerRenderer* PropsPositionHelper::_Tiles() {
+  if (!_tiles && !tileLayer.empty())
+    for (engine::TileLayerRenderer* r : gameObject()->runtime().FindObjectsOfType<engine::TileLayerRenderer>())
+      if (r->gameObject()->name == tileLayer) _tiles = r;
+  return _tiles.Get();
+}
+
 void PropsPositionHelper::_Tint(float alpha) {
   if (engine::SpriteRenderer* sprite = _Sprite()) sprite->color = {1, 1, 1, alpha};
+  if (engine::TileLayerRenderer* tiles = _Tiles()) tiles->color = {1, 1, 1, alpha};
+}
+
+void HouseRoof::OnMapShape(const engine::MapShape& shape) {
+  if (shape.size.x <= 0 || shape.size.y <= 0) return;
+  if (auto* box = GetComponent<engine::BoxCollider2D>()) box->size = shape.size;
 }
 
 // Half transparent while anyone who can hide behind it is there, opaque once all have left:
@@ -148,4 +162,7 @@ ENGINE_REGISTER_COMPONENT(game::TextureOffset, "TextureOffset",
 ENGINE_REGISTER_COMPONENT(game::PropsPositionHelper, "PropsPositionHelper",
   r.Field("spriteRenderer", &game::PropsPositionHelper::spriteRenderer);
   r.Field("cameraZFactor", &game::PropsPositionHelper::cameraZFactor);
-  r.Field("animator", &game::PropsPositionHelper::animator);)
+  r.Field("animator", &game::PropsPositionHelper::animator);
+  r.Field("tileLayer", &game::PropsPositionHelper::tileLayer);)
+
+ENGINE_REGISTER_COMPONENT(game::HouseRoof, "HouseRoof", (void)r;)

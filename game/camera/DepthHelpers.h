@@ -5,7 +5,9 @@
 // - TextureOffset: scrolls the texture of its renderer (water, lava, clouds) with game time.
 // - PropsPositionHelper: a prop (house, tree) with a trigger behind it; it goes half
 //   transparent while the hero or an enemy stands behind it, so no one vanishes there, and
-//   its animation starts at a random moment so a row of them does not sway in step.
+//   its animation starts at a random moment so a row of them does not sway in step. A
+//   house's roof is a tile layer of the map (`tileLayer`), tinted the same way.
+// - HouseRoof: sizes a roof's trigger to the map rectangle it was drawn as.
 #include <string>
 
 #include "engine/content/FieldCodec.h"
@@ -14,9 +16,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include "engine/content/MapShape.h"
+
 namespace engine {
 class Animator;
 class SpriteRenderer;
+class TileLayerRenderer;
 }  // namespace engine
 
 namespace game {
@@ -83,6 +88,8 @@ class PropsPositionHelper : public engine::Component {
   engine::Ref<engine::Animator> animator;
   bool enterEnemy = false;
   bool enterPlayer = false;
+  // The name of a map tile layer tinted with the sprite (a house's roof); empty: none.
+  std::string tileLayer;
 
   void Awake() override;
   // Depth by height: the higher on the map, the farther back.
@@ -98,10 +105,21 @@ class PropsPositionHelper : public engine::Component {
  private:
   engine::Routine _StartAnimatorLater();
   engine::SpriteRenderer* _Sprite();
+  engine::TileLayerRenderer* _Tiles();
   void _Tint(float alpha);
+  engine::Ref<engine::TileLayerRenderer> _tiles;
 
   int _players = 0;
   int _enemies = 0;
+};
+
+// The trigger of a roof drawn as a map rectangle: the box collider on the same object takes the
+// rectangle's size, so whoever steps under any part of the roof is behind it.
+class HouseRoof : public engine::Component, public engine::MapShapeReceiver {
+  ENGINE_CLASS(HouseRoof)
+
+ public:
+  void OnMapShape(const engine::MapShape& shape) override;
 };
 
 }  // namespace game

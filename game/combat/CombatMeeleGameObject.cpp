@@ -99,7 +99,6 @@ void CombatMeeleGameObject::SetTargetDamage(engine::GameObject* target) {
 void CombatMeeleGameObject::OnLoadSceneStart() { _Reattach(); }
 
 void CombatMeeleGameObject::OnTriggerEnter2D(engine::Collider2D* other) {
-  engine::Log::Info("COLLISION");
   ContactTarget t = TargetOf(other);
   if (!IsTarget(t, targetLayerMask, targetTags)) return;
   OnHitTarget();

@@ -130,6 +130,10 @@ void HUD::Update() {
   // The title page has its own look; the overlay waits for the first level.
   if (auto* canvas = GetComponent<engine::Canvas>()) canvas->SetEnabled(!IsMenuScene(GetCurrentSceneId()));
   if (inGame) _UpdatePauseRequest();
+  // A focus lost with no play to stop (a store, the game-over page) must not pause the game
+  // later, when play comes back; one lost while a level loads still pauses it on arrival.
+  else if (!gm || gm->gameState != GameState::Loading)
+    if (engine::Input* input = engine::Input::Current()) input->ConsumePauseRequest();
 }
 
 bool HUD::_CanPause() const {
@@ -143,7 +147,12 @@ void HUD::OpenPause() {
 
 void HUD::_UpdatePauseRequest() {
   engine::Input* input = engine::Input::Current();
-  if (!input || !_CanPause()) return;
+  if (!input) return;
+  // Already paused, or on the title page: a focus lost now has nothing to pause later either.
+  if (!_CanPause()) {
+    input->ConsumePauseRequest();
+    return;
+  }
   const bool pressed = input->GetButtonDown("Pause");
   // Losing the window's focus or a pad also pauses a game in play.
   if (pressed || input->ConsumePauseRequest()) PauseScreen::Open();

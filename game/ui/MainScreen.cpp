@@ -13,6 +13,7 @@
 #include "game/ui/DialogUI.h"
 #include "game/ui/Focus.h"
 #include "game/ui/OnClickCall.h"
+#include "game/ui/OptionsScreen.h"
 #include "game/ui/ScreenAudio.h"
 
 namespace game {
@@ -96,6 +97,12 @@ void MainScreen::ShowLeaderboard() {
   RankingView::Open();
 }
 
+void MainScreen::ShowOptions() {
+  if (!active || _dialog || _leaving) return;
+  ScreenAudio::PlaySfx(clickSfx);
+  OptionsScreen::Open();
+}
+
 void MainScreen::ExitGame() {
   if (!active || _dialog) return;
   ScreenAudio::PlaySfx(clickSfx);
@@ -173,6 +180,7 @@ const bool kActions = [] {
   BindAction<MainScreen, &MainScreen::InitGame>("InitGame");
   BindAction<MainScreen, &MainScreen::ShowLeaderboard>("ShowLeaderboard");
   BindAction<MainScreen, &MainScreen::ExitGame>("ExitGame");
+  BindAction<MainScreen, &MainScreen::ShowOptions>("ShowOptions");
   BindAction<MainScreen, &MainScreen::StartOver>("StartOver");
   return true;
 }();

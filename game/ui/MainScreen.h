@@ -35,6 +35,8 @@ class MainScreen : public engine::Component {
   void InitGame();
   void ShowLeaderboard();
   void ExitGame();
+  // The options page over the title.
+  void ShowOptions();
   // The Start Over button: asks before InitGame deletes the saved game.
   void StartOver();
   bool leaving() const { return _leaving; }

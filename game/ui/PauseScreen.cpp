@@ -2,19 +2,16 @@
 
 #include <cmath>
 
-#include "engine/audio/Mixer.h"
 #include "engine/content/Registry.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Window.h"
 #include "game/flow/SceneHelper.h"
 #include "game/ui/Focus.h"
+#include "game/ui/GameOptions.h"
 #include "game/ui/OnClickCall.h"
+#include "game/ui/OptionsScreen.h"
 #include "game/ui/ScreenAudio.h"
 
 namespace game {
-
-float PauseScreen::musicVolume = 1;
-float PauseScreen::effectsVolume = 1;
 
 namespace {
 engine::Ref<PauseScreen>& Open_() {
@@ -60,6 +57,9 @@ engine::Routine PauseScreen::_Show() {
 void PauseScreen::Update() {
   if (_closing) return;
   engine::Runtime& rt = gameObject()->runtime();
+  // The options page over this one has the keys until it is gone; it may change what shows here.
+  if (OptionsScreen::IsOpen()) return;
+  if (_optionsVersion != GameOptions::version()) _Refresh();
   if (!PageHasFocus(gameObject())) FocusPage(gameObject(), resumeButton.Get());
   engine::Input* input = engine::Input::Current();
   // The press that opened the page must not close it again.
@@ -104,27 +104,31 @@ void PauseScreen::OnDestroy() {
 
 void PauseScreen::ToggleFullscreen() {
   ScreenAudio::PlaySfx(clickSfx);
-  if (engine::Window* w = engine::Window::Current()) w->ToggleFullscreen();
+  GameOptions::SetFullscreen(!GameOptions::Fullscreen());
   _Refresh();
 }
 
-void PauseScreen::_ChangeVolume(float& volume, float delta) {
-  volume = std::clamp(std::round((volume + delta) * 10.f) / 10.f, 0.f, 1.f);
-  if (engine::Mixer* mixer = engine::Mixer::Current()) {
-    mixer->SetGroupVolume(engine::AudioGroup::Music, musicVolume);
-    mixer->SetGroupVolume(engine::AudioGroup::Effects, effectsVolume);
-  }
+void PauseScreen::OpenOptions() {
+  if (_closing) return;
+  ScreenAudio::PlaySfx(clickSfx);
+  OptionsScreen::Open();
+}
+
+void PauseScreen::_ChangeVolume(bool music, float delta) {
+  if (music) GameOptions::SetMusicVolume(GameOptions::MusicVolume() + delta);
+  else GameOptions::SetEffectsVolume(GameOptions::EffectsVolume() + delta);
   ScreenAudio::PlaySfx(clickSfx);
   _Refresh();
 }
 
 void PauseScreen::_Refresh() {
-  if (musicVolumeText) musicVolumeText->text = Percent(musicVolume);
-  if (effectsVolumeText) effectsVolumeText->text = Percent(effectsVolume);
-  if (musicBar) musicBar->fillAmount = musicVolume;
-  if (effectsBar) effectsBar->fillAmount = effectsVolume;
-  engine::Window* w = engine::Window::Current();
-  if (fullscreenText) fullscreenText->text = std::string("Fullscreen: ") + (w && w->fullscreen() ? "On" : "Off");
+  _optionsVersion = GameOptions::version();
+  const float music = GameOptions::MusicVolume(), effects = GameOptions::EffectsVolume();
+  if (musicVolumeText) musicVolumeText->text = Percent(music);
+  if (effectsVolumeText) effectsVolumeText->text = Percent(effects);
+  if (musicBar) musicBar->fillAmount = music;
+  if (effectsBar) effectsBar->fillAmount = effects;
+  if (fullscreenText) fullscreenText->text = std::string("Fullscreen: ") + (GameOptions::Fullscreen() ? "On" : "Off");
 }
 
 }  // namespace game
@@ -149,6 +153,7 @@ const bool kActions = [] {
   BindAction<PauseScreen, &PauseScreen::EffectsDown>("EffectsDown");
   BindAction<PauseScreen, &PauseScreen::EffectsUp>("EffectsUp");
   BindAction<PauseScreen, &PauseScreen::ToggleFullscreen>("ToggleFullscreen");
+  BindAction<PauseScreen, &PauseScreen::OpenOptions>("OpenOptions");
   BindAction<PauseScreen, &PauseScreen::QuitToTitle>("QuitToTitle");
   return true;
 }();

@@ -1,6 +1,8 @@
 #pragma once
 // The pause page: Escape or the pad's start button during play stops game time (time scale
-// 0) and offers resume, music and effect volumes, fullscreen, and quitting to the title.
+// 0) and offers resume, music and effect volumes, fullscreen, the options page, and quitting
+// to the title. The volumes and fullscreen are the options' own (GameOptions), kept in the
+// settings file.
 // Everything on it runs on real time, so it fades and answers while the game stands still.
 // Template "UI/Screens/PauseScreen"; one at a time.
 #include "engine/audio/AudioClip.h"
@@ -19,10 +21,6 @@ class PauseScreen : public engine::Component {
   static PauseScreen* Open();
   static bool IsOpen();
 
-  // Volumes chosen on the page, 0..1, kept for the process and applied to the mixer.
-  static float musicVolume;
-  static float effectsVolume;
-
   engine::Ref<CanvasFadeEffect> canvasFadeEffect;
   engine::Ref<engine::Button> resumeButton;
   engine::Ref<engine::Text> musicVolumeText;
@@ -33,11 +31,12 @@ class PauseScreen : public engine::Component {
   engine::AudioClipHandle clickSfx;
 
   void Resume();
-  void MusicDown() { _ChangeVolume(musicVolume, -0.1f); }
-  void MusicUp() { _ChangeVolume(musicVolume, 0.1f); }
-  void EffectsDown() { _ChangeVolume(effectsVolume, -0.1f); }
-  void EffectsUp() { _ChangeVolume(effectsVolume, 0.1f); }
+  void MusicDown() { _ChangeVolume(true, -0.1f); }
+  void MusicUp() { _ChangeVolume(true, 0.1f); }
+  void EffectsDown() { _ChangeVolume(false, -0.1f); }
+  void EffectsUp() { _ChangeVolume(false, 0.1f); }
   void ToggleFullscreen();
+  void OpenOptions();
   void QuitToTitle();
   bool closing() const { return _closing; }
 
@@ -48,13 +47,14 @@ class PauseScreen : public engine::Component {
  private:
   engine::Routine _Show();
   engine::Routine _Close(bool toTitle);
-  void _ChangeVolume(float& volume, float delta);
+  void _ChangeVolume(bool music, float delta);
   void _Refresh();
   void _RestoreTime();
   bool _closing = false;
   bool _pausedTime = false;
   float _scaleBefore = 1;
   uint64_t _openedFrame = 0;
+  int _optionsVersion = -1;
 };
 
 }  // namespace game

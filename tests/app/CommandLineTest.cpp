@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,13 @@ TEST(CommandLine, SlipsAreRefusedInOneLine) {
       {"--headless --frames 2 --settings ''", "--settings needs a non-empty value"},
       {base + " --data-dir " + folder / "data" + " --input " + folder.path(),
        folder.path() + ": cannot read the replay: is a folder"},
+      {base + " --data-dir " + folder / "data" + " --input " + folder / "nokey.input",
+       folder / "nokey.input" + ":2: 'key:NoSuchKey': no such key or pad button"},
+      {base + " --data-dir " + folder / "data" + " --input " + folder / "halfpad.input",
+       folder / "halfpad.input" + ":1: 'pad:a': a key or pad button is pressed (1) or released (0)"},
   };
+  std::ofstream(folder / "nokey.input") << "1 key:L 1\n2 key:NoSuchKey 1\n";
+  std::ofstream(folder / "halfpad.input") << "1 pad:a 0.5\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const Outcome out = RunGame(c.args);

@@ -101,12 +101,75 @@ Image _DrawSplat(unsigned seed, double blob) {
     return image;
 }
 
+constexpr int kBoltWidth = 36, kBoltHeight = 150;
+
+// Straight alpha, so a pixel keeps the strongest of the strokes laid over it.
+void _Glow(Image& image, int x, int y, int r, int g, int b, int a) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    std::uint8_t* px = image.At(x, y);
+    if (a <= px[3]) return;
+    px[0] = std::uint8_t(r);
+    px[1] = std::uint8_t(g);
+    px[2] = std::uint8_t(b);
+    px[3] = std::uint8_t(std::clamp(a, 0, 255));
+}
+
+// A bolt from the top of the frame to the ground point at its bottom centre: a zigzag white
+// core in a blue glow, with a flash where it lands. `seed` varies the zigzag, `strength`
+// (0..1) dims the whole stroke for the flicker before and after the strike.
+Image _DrawBolt(unsigned seed, double strength) {
+    Image image = Image::Blank(kBoltWidth, kBoltHeight);
+    unsigned state = seed * 2246822519u + 7u;
+    auto next = [&state] { state = state * 1103515245u + 12345u; return double((state >> 8) % 1000) / 1000.0; };
+    std::vector<std::pair<double, double>> points{{kBoltWidth / 2.0 + (next() - 0.5) * 10, 0}};
+    for (int y = 14; y < kBoltHeight - 8; y += 14) points.push_back({kBoltWidth / 2.0 + (next() - 0.5) * 20, double(y)});
+    points.push_back({kBoltWidth / 2.0, double(kBoltHeight - 4)});
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto [x0, y0] = points[i - 1];
+        const auto [x1, y1] = points[i];
+        for (double t = 0; t <= 1; t += 0.02) {
+            const double x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx) {
+                    const double d = std::hypot(dx, dy);
+                    const int px = int(std::lround(x)) + dx, py = int(std::lround(y)) + dy;
+                    if (d <= 1.2) _Glow(image, px, py, 240, 246, 255, int(255 * strength));
+                    else if (d <= 4.2) _Glow(image, px, py, 110, 160, 255, int((200 - 40 * d) * strength));
+                }
+        }
+    }
+    for (int y = kBoltHeight - 12; y < kBoltHeight; ++y)
+        for (int x = 0; x < kBoltWidth; ++x) {
+            const double dx = (x - kBoltWidth / 2.0) / 17.0, dy = (y - (kBoltHeight - 5.0)) / 6.0;
+            const double d = dx * dx + dy * dy;
+            if (d <= 1) _Glow(image, x, y, 200, 220, 255, int((230 - 170 * d) * strength));
+        }
+    return image;
+}
+
 }  // namespace
+
+Sheet DrawLightningSheet() {
+    Sheet sheet;
+    sheet.name = "lightning";
+    sheet.frames.push_back({Image::Blank(kBoltWidth, kBoltHeight), 0.5, 0.0});
+    sheet.frames.push_back({_DrawBolt(1, 0.35), 0.5, 0.0});
+    sheet.frames.push_back({_DrawBolt(1, 1.0), 0.5, 0.0});
+    sheet.frames.push_back({_DrawBolt(2, 1.0), 0.5, 0.0});
+    sheet.frames.push_back({_DrawBolt(2, 0.45), 0.5, 0.0});
+    sheet.clips.push_back({"Idle", {0}, 1, true, {}});
+    // A strike every two seconds: a flicker, then the bolt lands and lights the fires.
+    SheetClip attack{"Attack", std::vector<int>(15, 0), 10, true, {}};
+    for (const int frame : {1, 2, 3, 2, 4}) attack.frames.push_back(frame);
+    attack.events.push_back({16, "OnAnimationAttack"});
+    sheet.clips.push_back(attack);
+    return sheet;
+}
 
 Sheet DrawBloodSplatSheet() {
     Sheet sheet;
     sheet.name = "blood_splat";
-    SheetClip idle{"Idle", {}, 1, true};
+    SheetClip idle{"Idle", {}, 1, true, {}};
     const double blobs[] = {6.5, 5.0, 7.5, 4.0};
     for (unsigned i = 0; i < 4; ++i) {
         idle.frames.push_back(int(i));
@@ -121,16 +184,16 @@ Sheet DrawSpikesSheet() {
     sheet.name = "spikes";
     const int heights[] = {0, 4, 8, 12};
     for (const int h : heights) sheet.frames.push_back({_DrawSpikes(h), 0.5, 0.5});
-    sheet.clips.push_back({"Idle", {0}, 1, true});
-    sheet.clips.push_back({"ShowSpikes", {0, 1, 2, 3}, 20, false});
-    sheet.clips.push_back({"HideSpikes", {3, 2, 1, 0}, 20, false});
+    sheet.clips.push_back({"Idle", {0}, 1, true, {}});
+    sheet.clips.push_back({"ShowSpikes", {0, 1, 2, 3}, 20, false, {}});
+    sheet.clips.push_back({"HideSpikes", {3, 2, 1, 0}, 20, false, {}});
     return sheet;
 }
 
 Sheet DrawKeySheet() {
     Sheet sheet;
     sheet.name = "key";
-    SheetClip idle{"Idle", {}, 10, true};
+    SheetClip idle{"Idle", {}, 10, true, {}};
     const int glints[] = {-10, -10, 6, 16, 26, 36};
     for (const int glint : glints) {
         idle.frames.push_back(int(sheet.frames.size()));

@@ -52,6 +52,8 @@ int _Import(const std::filesystem::path& source, const std::filesystem::path& co
     std::printf("sheet spikes       (drawn)\n");
     WriteSheet(DrawBloodSplatSheet(), spritesOut);
     std::printf("sheet blood_splat  (drawn)\n");
+    WriteSheet(DrawLightningSheet(), spritesOut);
+    std::printf("sheet lightning    (drawn)\n");
 
     for (const auto& spec : TilesetCatalog()) {
         const TilesetSummary summary = WriteTileset(spec, tiles, tilesOut);

@@ -85,7 +85,7 @@ Sheet BuildSheet(const SheetSpec& spec, const std::filesystem::path& graphicsRoo
         }
         if (bounds.w == 0) bounds = {0, 0, images.front().width, images.front().height};
         const Anchor anchor = _ClipAnchor(clip, images, bounds, anchors);
-        SheetClip out{clip.name, {}, clip.fps, clip.loop};
+        SheetClip out{clip.name, {}, clip.fps, clip.loop, {}};
         for (std::size_t i = 0; i < images.size(); ++i) {
             const auto key = std::make_tuple(clip.folder, UpperCase(clip.frames[i]), anchor);
             if (const auto found = known.find(key); found != known.end()) {

@@ -27,8 +27,13 @@ void WriteSheet(const Sheet& sheet, const std::filesystem::path& folder) {
                           {"pivotX", _Round4(sheet.frames[i].pivotX)}, {"pivotY", _Round4(sheet.frames[i].pivotY)}});
     }
     nlohmann::ordered_json clips = nlohmann::ordered_json::object();
-    for (const auto& clip : sheet.clips)
+    for (const auto& clip : sheet.clips) {
         clips[clip.name] = {{"frames", clip.frames}, {"fps", clip.fps}, {"loop", clip.loop}};
+        if (clip.events.empty()) continue;
+        nlohmann::ordered_json events = nlohmann::ordered_json::array();
+        for (const auto& event : clip.events) events.push_back({{"frame", event.frame}, {"function", event.function}});
+        clips[clip.name]["events"] = events;
+    }
     const nlohmann::ordered_json document = {{"image", sheet.name + ".png"},
                                              {"pixelsPerUnit", kPixelsPerUnit},
                                              {"frames", frames},

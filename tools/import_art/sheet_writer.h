@@ -13,11 +13,19 @@ struct SheetFrame {
     double pivotY = 0.0;  // fraction of the frame from its bottom edge, y up
 };
 
+// A marked frame of a clip: the engine calls `function` on the object's receivers when the
+// clip reaches it.
+struct SheetEvent {
+    int frame = 0;  // index into the clip's frame list
+    std::string function;
+};
+
 struct SheetClip {
     std::string name;
     std::vector<int> frames;
     double fps = 10;
     bool loop = true;
+    std::vector<SheetEvent> events;
 };
 
 struct Sheet {

@@ -33,7 +33,7 @@ TILE = 50
 TILESETS = [
     ("grass", 64), ("grass_paths", 64), ("cliff", 60), ("pit", 60), ("pond", 60), ("rocks", 96),
     ("spikes", 60), ("lava", 60), ("house_walls", 64), ("dungeon_floor", 24), ("dungeon_floor_dark", 24),
-    ("boulders", 4),
+    ("boulders", 4), ("house_roofs", 64),
 ]
 FIRST_GID = {}
 _gid = 1
@@ -219,6 +219,7 @@ def floor_tile(d, ch, x, y):
 
 def build_layers(d):
     ground, walls = [], []
+    roofs = [0] * (d.width * d.height)
     t = d.terrain
     for y in range(d.height):
         for x in range(d.width):
@@ -251,10 +252,47 @@ def build_layers(d):
                 while t(x, top - 1) == "h":
                     top -= 1
                 row = min(y - top, 3)
-                w = gid("house_walls", row * 8 + (x % 8))
+                if is_roof(d, x, y):
+                    roofs[y * d.width + x] = gid("house_roofs", row * 8 + (x % 8))
+                else:
+                    w = gid("house_walls", row * 8 + (x % 8))
             ground.append(g)
             walls.append(w)
-    return ground, walls
+    return ground, walls, roofs
+
+
+def is_roof(d, x, y):
+    """A house's upper rows are its roof: the ground behind it, drawn over whoever walks there.
+    The two bottom rows stay wall, so someone standing in front never has the roof over their head."""
+    if d.terrain(x, y) != "h":
+        return False
+    top, bottom = y, y
+    while d.terrain(x, top - 1) == "h":
+        top -= 1
+    while d.terrain(x, bottom + 1) == "h":
+        bottom += 1
+    return y - top < (bottom - top + 1) - 2
+
+
+def roof_areas(d):
+    """The roofs, one per joined group of roof cells: (cells, left, top, right, bottom)."""
+    seen, areas = set(), []
+    for y in range(d.height):
+        for x in range(d.width):
+            if (x, y) in seen or not is_roof(d, x, y):
+                continue
+            stack, cells = [(x, y)], []
+            seen.add((x, y))
+            while stack:
+                cx, cy = stack.pop()
+                cells.append((cx, cy))
+                for nx, ny in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
+                    if (nx, ny) not in seen and 0 <= nx < d.width and 0 <= ny < d.height and is_roof(d, nx, ny):
+                        seen.add((nx, ny))
+                        stack.append((nx, ny))
+            xs, ys = [c[0] for c in cells], [c[1] for c in cells]
+            areas.append((cells, min(xs), min(ys), max(xs), max(ys)))
+    return areas
 
 
 def typed_property(name, value, ids, where):
@@ -290,6 +328,11 @@ def tracked_files(content):
     top = subprocess.run(["git", "rev-parse", "--show-toplevel"], cwd=content, capture_output=True, text=True,
                          check=True).stdout.strip()
     return {os.path.realpath(os.path.join(top, line)) for line in out.splitlines()}
+
+
+def world_variant(content, template, folder):
+    variant = f"{template}_{folder}"
+    return variant if os.path.isfile(os.path.join(content, "templates", variant + ".json")) else template
 
 
 def build_objects(d, content, keep_missing, tracked):
@@ -338,12 +381,22 @@ def build_objects(d, content, keep_missing, tracked):
             if d.grid[y][x] == "~" and (look is None or look["water"]):
                 shape = {"x": (x + 0.5) * TILE, "y": (y + 0.5) * TILE, "width": 0, "height": 0, "point": True}
                 pending.append(("Water", "Scenery/Water", water, shape, f"{d.path}: pond at {x},{y}"))
+    # Whoever walks behind a roof sees it turn half see-through.
+    for i, (_, left, top, right, bottom) in enumerate(roof_areas(d), 1):
+        shape = {"x": left * TILE, "y": top * TILE, "width": (right - left + 1) * TILE,
+                 "height": (bottom - top + 1) * TILE}
+        pending.append((f"Roof{i}", "Scenery/HouseRoof", [f"PropsPositionHelper.tileLayer=Roof{i}"], shape,
+                        f"{d.path}: roof at {left},{top}"))
     # A level plays its world's music unless its draft names a track of its own.
     if look:
         for p in pending:
             if p[1] == "Game/LevelManager" and not any(q.split("=", 1)[0].endswith("levelMusic") for q in p[2]):
                 p[2].append("LevelManager.levelMusic=" + look["music"])
 
+    # A template with a world's own variant (Props/Tree_snow: the tree in the snow's colours) is
+    # placed in its stead in that world.
+    if look:
+        pending = [(n, world_variant(content, t, look["folder"]), *rest) for n, t, *rest in pending]
     skipped = set()
     kept = [p for p in pending if keep_missing or template_exists(content, p[1], tracked) or skipped.add(p[1])]
     ids = {}
@@ -377,25 +430,34 @@ def tile_folder(world):
 
 
 def build_map(d, content, keep_missing, tracked):
-    ground, walls = build_layers(d)
+    ground, walls, roof_cells = build_layers(d)
     objects, skipped = build_objects(d, content, keep_missing, tracked)
     layer = lambda lid, name, data, order: {
         "id": lid, "name": name, "type": "tilelayer", "width": d.width, "height": d.height, "x": 0, "y": 0,
         "opacity": 1, "visible": True, "data": data,
         "properties": [{"name": "sortingLayer", "type": "string", "value": "Ground"},
                        {"name": "sortingOrder", "type": "int", "value": order}]}
+    # One layer per roof, over the characters, so each turns see-through on its own.
+    roof_layers = []
+    for i, (cells, *_) in enumerate(roof_areas(d), 1):
+        data = [0] * (d.width * d.height)
+        for x, y in cells:
+            data[y * d.width + x] = roof_cells[y * d.width + x]
+        roof_layers.append(dict(layer(3 + i, f"Roof{i}", data, 0), properties=[
+            {"name": "sortingLayer", "type": "string", "value": "Foreground"},
+            {"name": "sortingOrder", "type": "int", "value": 0}]))
     m = {
         "compressionlevel": -1, "width": d.width, "height": d.height, "infinite": False,
         "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.10.2",
         "tilewidth": TILE, "tileheight": TILE, "type": "map", "version": "1.10",
-        "nextlayerid": 4, "nextobjectid": len(objects) + 1,
+        "nextlayerid": 4 + len(roof_layers), "nextobjectid": len(objects) + 1,
         "tilesets": [{"firstgid": FIRST_GID[n], "source": f"../tiles/{tile_folder(d.world)}{n}.tsj"} for n, _ in TILESETS],
         "layers": [
             layer(1, "Ground", ground, 0),
             layer(2, "Walls", walls, 1),
             {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
              "opacity": 1, "visible": True, "objects": objects},
-        ],
+        ] + roof_layers,
     }
     if d.world:
         m["properties"] = [{"name": "world", "type": "string", "value": d.world}]

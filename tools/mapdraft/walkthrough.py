@@ -4,7 +4,7 @@
 A quick check that a level still plays from door to door, and the source of the recorded
 walk-throughs the tests replay. The route is the cheapest one over the cells the game's
 navigation grid counts as walkable (floor, and no wall, block or spikes on any layer) and
-free of props and chests, kept off the edges and away from enemies, in straight legs; each leg holds the arrows for as many frames as the hero
+free of props, chests, spike plates and deadly balls, kept off the edges and away from enemies and hazards, in straight legs; each leg holds the arrows for as many frames as the hero
 needs at his walking speed.
 
 Usage: walkthrough.py MAP.tmj TARGET [--via OBJECT ...] [--dash] [--start-frame N] [-o OUT.txt]
@@ -167,6 +167,11 @@ def main():
         if o.get("type", "").startswith(("Props/", "Chests/")):
             x, y = cell_of(o, tile)
             walk[y][x] = False
+    # Spike plates and deadly balls kill outright, god mode or not: never step on one.
+    for o in objects:
+        if o.get("type") in ("Hazards/Spikes", "Hazards/DeadlyBlock"):
+            x, y = cell_of(o, tile)
+            walk[y][x] = False
     dash = frozenset(bridges(walk, holes)) if a.dash else frozenset()
     # Give enemies a wide berth: a recorded walk cannot react, so it cannot fight.
     danger = {}
@@ -177,6 +182,14 @@ def main():
                 for x in range(ex - 5, ex + 6):
                     d = max(abs(x - ex), abs(y - ey))
                     danger[(x, y)] = danger.get((x, y), 0) + 8 * (6 - d)
+    # Other hazards only hurt: keep a step away from them where the way allows.
+    for o in objects:
+        if o.get("type", "").startswith("Hazards/"):
+            hx, hy = cell_of(o, tile)
+            for y in range(hy - 2, hy + 3):
+                for x in range(hx - 2, hx + 3):
+                    d = max(abs(x - hx), abs(y - hy))
+                    danger[(x, y)] = danger.get((x, y), 0) + 8 * (3 - d)
     path = [start]
     for stop in a.via + [a.target]:
         found = [o for o in objects if stop in (o.get("name"), o.get("type"))]

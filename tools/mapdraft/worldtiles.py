@@ -8,6 +8,9 @@ brown, grey), each tileset says what material a class is in its pictures (the gr
 tile is ground, the green of a tree is leaves), and each world says how a material looks
 there. Lava's flames stay as they are in every world: they must read as danger everywhere.
 
+It also recolours the sprites of SPRITES with the templates that draw them (Props/Tree_forest ...),
+and writes house_roofs.tsj beside each house_walls.tsj: the same pictures without colliders,
+for the roofs mapdraft draws over the characters.
 Python 3, standard library only: python3 tools/mapdraft/worldtiles.py [--content DIR]
 The output is deterministic: the same input gives byte-identical files.
 """
@@ -56,6 +59,13 @@ TILESETS = {
     "dungeon_floor": {"classes": {"blue": "stone", "grey": "stone", "green": "stone", "brown": "stone"}},
     "dungeon_floor_dark": {"classes": {"blue": "stone", "grey": "stone", "green": "stone", "brown": "stone"}},
 }
+
+# Sprites of things that stand in the levels, recoloured like the tiles, and the templates that
+# draw them: each world gets a copy of the template naming its own sprite (Props/Tree_snow), which
+# mapdraft places instead of the town's in that world.
+SPRITES = {"tree": {"classes": {"green": "leaves", "blue": "leaves", "brown": "bark", "grey": "bark"}}}
+TEMPLATE_VARIANTS = {"Props/Tree": "sprites/tree.json"}
+
 
 # How a material looks in a world: hue (degrees, absolute), spread (the part of the pixel's hue
 # distance from its class centre that is kept), sat = s * sm + sa, value = v ** vg * vm + va.
@@ -219,6 +229,32 @@ def main():
                 json.dump(dict(tileset, name=f"{name}_{folder}"), f, indent=2)
                 f.write("\n")
         print(f"{name}: {', '.join(i['folder'] for i in WORLD_LOOKS.values())}")
+    # Roofs are the house pictures without their walls' colliders: the ground behind a house,
+    # drawn over whoever walks there.
+    with open(os.path.join(tiles_dir, "house_walls.tsj"), encoding="utf-8") as f:
+        roofs = dict(json.load(f), name="house_roofs", tiles=[])
+    for folder in [""] + [i["folder"] for i in WORLD_LOOKS.values()]:
+        with open(os.path.join(tiles_dir, folder, "house_roofs.tsj"), "w", encoding="utf-8") as f:
+            json.dump(dict(roofs, name="house_roofs" + (f"_{folder}" if folder else "")), f, indent=2)
+            f.write("\n")
+    for name, spec in SPRITES.items():
+        with open(os.path.join(a.content, "sprites", name + ".json"), encoding="utf-8") as f:
+            sheet = json.load(f)
+        rows = read_png(os.path.join(a.content, "sprites", sheet["image"]))
+        for info in WORLD_LOOKS.values():
+            folder = info["folder"]
+            write_png(os.path.join(a.content, "sprites", f"{name}_{folder}.png"), recolour(rows, spec, LOOKS[folder]))
+            with open(os.path.join(a.content, "sprites", f"{name}_{folder}.json"), "w", encoding="utf-8") as f:
+                json.dump(dict(sheet, image=f"{name}_{folder}.png"), f, indent=2)
+                f.write("\n")
+    for template, sprite in TEMPLATE_VARIANTS.items():
+        with open(os.path.join(a.content, "templates", template + ".json"), encoding="utf-8") as f:
+            text = f.read()
+        for info in WORLD_LOOKS.values():
+            folder = info["folder"]
+            own = sprite.replace(".json", f"_{folder}.json")
+            with open(os.path.join(a.content, "templates", f"{template}_{folder}.json"), "w", encoding="utf-8") as f:
+                f.write(text.replace(sprite, own))
     # The water surface sprite shows the pond's water cell: each world's shows its own pond.
     with open(os.path.join(a.content, "sprites", "water.json"), encoding="utf-8") as f:
         water = json.load(f)

@@ -43,7 +43,9 @@ void EnemyBehaviour::Update() {
     transform().SetEulerAngles(rotation);
     inIdle = false;
   }
-  if (enemyIsAwake && gm && gm->InGameOverState() && !inIdle) TryToPutInIdle();
+  // A dying enemy is left to finish: idling it would stop its death timer and leave it standing
+  // at zero health, still tagged "Enemy".
+  if (enemyIsAwake && !enemyIsDead && gm && gm->InGameOverState() && !inIdle) TryToPutInIdle();
 }
 
 void EnemyBehaviour::LateUpdate() {

@@ -63,6 +63,7 @@ const bool kEnemiesDump = [] {
       j["position"] = {p.x, p.y};
       j["health"] = e->health;
       j["awake"] = e->enemyIsAwake;
+      j["dead"] = e->enemyIsDead;
       if (EnemyState* s = e->currentState.Get())
         j["state"] = s->ClassName();
       else

@@ -2,9 +2,11 @@
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -146,6 +148,35 @@ TEST_F(AnimatorTest, StateMapNamesClipsDifferently) {
   EXPECT_TRUE(anim->Play("Run"));
   EXPECT_TRUE(anim->IsPlaying("Run"));
   EXPECT_NEAR(anim->GetCurrentClipLength(), 0.3f, 1e-6);
+}
+
+// A door's portal, on the parent object, wakes before the animator on its child and sets the
+// locked look at once: the animator loads its sheet for that first request.
+TEST(AnimatorSheet, APlayBeforeAwakeLoadsTheSheetAndKeepsItsState) {
+  Content::SetRoot(test_support::ContentDir());
+  Runtime rt;
+  LogCapture log;
+  GameObject* go = rt.CreateObject("Sprite");
+  go->SetActive(false);
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  auto* anim = go->AddComponent<Animator>();
+  anim->sheet = "sprites/door.json";
+  anim->defaultState = "Idle";
+  EXPECT_TRUE(anim->Play("Unlocked"));
+  go->SetActive(true);
+  EXPECT_TRUE(anim->IsPlaying("Unlocked")) << "waking does not replace the state asked for";
+  ASSERT_NE(anim->spriteSheet(), nullptr);
+  EXPECT_EQ(sr->sprite, anim->spriteSheet()->sprites.at(5));
+  EXPECT_FALSE(log.Contains("no state named"));
+
+  GameObject* broken = rt.CreateObject("Broken");
+  broken->SetActive(false);
+  broken->AddComponent<SpriteRenderer>();
+  auto* missing = broken->AddComponent<Animator>();
+  missing->sheet = "sprites/no_such_sheet.json";
+  EXPECT_FALSE(missing->Play("Idle"));
+  broken->SetActive(true);
+  EXPECT_EQ(log.Count("no_such_sheet.json"), 1) << "a sheet that does not load is reported once";
 }
 
 TEST(SpriteSheetParse, BadSheetsGiveOneLineErrors) {

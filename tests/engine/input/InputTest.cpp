@@ -102,6 +102,23 @@ TEST_F(InputTest, ButtonEdgesLastOneFrameAndQuickTapsCount) {
   EXPECT_FALSE(input.GetButtonDown("Fire1")) << "key repeat is not a new press";
 }
 
+TEST_F(InputTest, KeysAndPadButtonsPressedThisFrameAreListedByTheirBindingNames) {
+  SDL_Event repeat = Key(SDLK_l, true);
+  repeat.key.repeat = 1;
+  Frame({Key(SDLK_LCTRL, true), Key(SDLK_l, true), PadButton(3, SDL_CONTROLLER_BUTTON_START, true)});
+  EXPECT_EQ(input.keysPressed(), (std::vector<std::string>{"Left Ctrl", "L"})) << "bound or not, in order";
+  EXPECT_EQ(input.padButtonsPressed(), (std::vector<std::string>{"start"}));
+  Frame({repeat, Key(SDLK_l, false)});
+  EXPECT_TRUE(input.keysPressed().empty()) << "held, repeated and released keys are no new presses";
+  EXPECT_TRUE(input.padButtonsPressed().empty());
+  // The names read back as bindings: a key listed here, once bound, drives its input.
+  InputBindings b = InputBindings::Defaults();
+  b.keys["Fire2"] = {"L"};
+  input.SetBindings(b);
+  Frame({Key(SDLK_l, true)});
+  EXPECT_TRUE(input.GetButtonDown("Fire2"));
+}
+
 TEST_F(InputTest, ControllerStickDeadZoneDpadAndButtons) {
   struct StickCase {
     Sint16 x, y;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/MapShape.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -177,5 +178,30 @@ TEST_F(AreaTest, EnteringTheBattleAndTheRoomInOneFrameEndsWithTheRoomLimits) {
   EXPECT_FALSE(log.Contains("there is not door"));
 }
 
-}  // namespace
+TEST_F(AreaTest, ABossRoomDrawnAsAMapRectangleSilencesAtItsEdgeAndFightsFurtherIn) {
+  auto* music = rt.CreateObject("LevelManager")->AddComponent<MusicLog>();
+  GameObject* go = rt.CreateObject("BossRoom");
+  go->transform().SetPosition({30, 0, 0});
+  auto* boss = go->AddComponent<BossAreaManager>();
+  boss->roomDoor = rt.CreateObject("Door");
+  boss->targetMask.value = 1u << kPlayerLayer;
+  MapShape shape;
+  shape.size = {20, 12};
+  boss->OnMapShape(shape);
 
+  MoveHero(21, 0);  // a step inside the room's west edge
+  EXPECT_EQ(music->calls, std::vector<std::string>{"InBossArea"}) << "the level music stops, no boss music yet";
+  EXPECT_FLOAT_EQ(cam->boundaryData->boundaryX.min, 20);
+  MoveHero(24, 0);  // past the inset
+  EXPECT_EQ(music->calls, (std::vector<std::string>{"InBossArea", "StartBossBattle"}));
+  EXPECT_FLOAT_EQ(cam->boundaryData->boundaryX.min, 22);
+  EXPECT_FLOAT_EQ(cam->boundaryData->boundaryY.max, 4);
+
+  // A room too small for the inset fights in the whole of it.
+  shape.size = {3, 3};
+  boss->OnMapShape(shape);
+  EXPECT_FLOAT_EQ(boss->boundaryBossData.boundaryX.min, -1.5f);
+  EXPECT_FLOAT_EQ(boss->boundaryBossData.boundaryY.max, 1.5f);
+}
+
+}  // namespace

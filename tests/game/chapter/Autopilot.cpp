@@ -16,6 +16,7 @@
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Tags.h"
+#include "game/hazards/Spikes.h"
 #include "game/levels/doors/ScenePortal.h"
 #include "game/levels/keys/KeyController.h"
 #include "game/player/PlayerController.h"
@@ -179,6 +180,14 @@ void Autopilot::_Look(engine::Runtime& rt) {
   for (engine::GameObject* go : rt.FindGameObjectsWithTag(game::Tags::Breakable)) {
     _breakables.push_back({go->transform().position().xy(), go});
     if (int c = _Cell(go->transform().position().xy()); c >= 0) _blocked[static_cast<size_t>(c)] = true;
+  }
+  // A spike plate kills through god mode, and the hero's body reaches over the next cell:
+  // keep a cell away from plates wherever the level leaves a way.
+  for (game::Spikes* s : rt.FindObjectsOfType<game::Spikes>()) {
+    const engine::Vec2 at = s->transform().position().xy();
+    for (float dy = -1; dy <= 1; ++dy)
+      for (float dx = -1; dx <= 1; ++dx)
+        if (int c = _Cell({at.x + dx, at.y + dy}); c >= 0) _blocked[static_cast<size_t>(c)] = true;
   }
 
   // The goal: a final boss while one fights (its arena's doors stay locked until it falls),

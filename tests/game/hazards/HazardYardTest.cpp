@@ -1,6 +1,7 @@
 // The hazard yard from its map: the hero and a goblin each stand on a spike plate that starts
 // its cycle after 3 s (when the arrival is over), and its first showing kills both; the movers
-// round them move.
+// round them move. The goblin dies in the same frame as the hero, so its death has to run to its
+// end in the game over that follows.
 #include <gtest/gtest.h>
 
 #include "game/ai/enemies/EnemyBehaviour.h"
@@ -33,6 +34,7 @@ TEST_F(HazardYardTest, TheFirstShowingKillsTheHeroAndTheGoblinOnTheirPlatesAndTh
   Transform* orbiter = ball->transform().GetChild(0);
   const Vec3 orbitStart = orbiter->position();
   const int kills = gm->totalKilledEnemies;
+  const int score = gm->totalScore;
 
   Until(2.9);
   EXPECT_FALSE(hero->died);
@@ -44,6 +46,10 @@ TEST_F(HazardYardTest, TheFirstShowingKillsTheHeroAndTheGoblinOnTheirPlatesAndTh
   EXPECT_TRUE(goblin->enemyIsDead);
   EXPECT_EQ(gm->totalKilledEnemies, kills + 1);
   EXPECT_GT(Named("Splat").size(), 0u) << "the goblin bled on the grass";
+  EXPECT_EQ(gm->totalScore, score + goblin->difficulty) << "the death ran on in the game over";
+  EXPECT_EQ(goblinObject->tag, "InactiveEnemy");
+  Until(4.5);
+  EXPECT_FALSE(goblinRef) << "the dead goblin is removed";
 }
 
 TEST_F(HazardYardTest, GodModeKeepsTheHeroStandingOnHisPlate) {

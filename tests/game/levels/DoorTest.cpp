@@ -34,6 +34,14 @@ struct DoorTest : LevelsWorld {
     return door && door->keySpriteRenderer && door->keySpriteRenderer->gameObject()->activeInHierarchy();
   }
   bool KeyIconShown() const { return hud->keyIcon->gameObject()->activeSelf(); }
+  // The door's own look: the animator on its sprite child.
+  engine::Animator* DoorLook() {
+    engine::GameObject* go = Named("Door");
+    if (!go) return nullptr;
+    for (engine::Transform* child : go->transform().children())
+      if (auto* a = child->gameObject()->GetComponent<engine::Animator>()) return a;
+    return nullptr;
+  }
   // The scene is still the same and no door is opening.
   void ExpectShut(const char* why) {
     EXPECT_EQ(gm->gameState, GameState::InGame) << why;
@@ -58,6 +66,8 @@ TEST_F(DoorTest, AKeyDoorRefusesUntilTheKeyIsBroughtOnALaterVisitThenStaysOpen) 
       << "shown locked from the start, though the door asks before its sprite has woken";
   EXPECT_EQ(log.Count("no state named"), 0);
   EXPECT_FALSE(HintShown()) << "the hint waits for the hero";
+  ASSERT_NE(DoorLook(), nullptr);
+  EXPECT_TRUE(DoorLook()->IsPlaying("Locked")) << "set by the door as it is built, before its sprite's own start";
 
   PutHeroAt("Door");
   Seconds(2);

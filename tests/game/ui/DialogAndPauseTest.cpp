@@ -5,6 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneHelper.h"
 #include "game/ui/DialogUI.h"
+#include "game/ui/GameOptions.h"
 #include "game/ui/PauseScreen.h"
 
 using namespace game;
@@ -86,13 +87,13 @@ TEST_F(PauseTest, PauseStopsGameTimeAndResumeGivesItBack) {
   page->MusicDown();
   page->MusicDown();
   page->EffectsUp();
-  EXPECT_FLOAT_EQ(PauseScreen::musicVolume, 0.8f);
-  EXPECT_FLOAT_EQ(PauseScreen::effectsVolume, 1.f) << "clamped";
+  EXPECT_FLOAT_EQ(GameOptions::MusicVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(GameOptions::EffectsVolume(), 1.f) << "clamped";
   EXPECT_FLOAT_EQ(mixer.groupVolume(engine::AudioGroup::Music), 0.8f);
   EXPECT_EQ(page->musicVolumeText->text, "80%");
   EXPECT_FLOAT_EQ(page->musicBar->fillAmount, 0.8f);
   for (int i = 0; i < 15; ++i) page->MusicDown();
-  EXPECT_FLOAT_EQ(PauseScreen::musicVolume, 0.f);
+  EXPECT_FLOAT_EQ(GameOptions::MusicVolume(), 0.f);
 
   engine::Ref<PauseScreen> ref(page);
   Press("Pause");

@@ -172,4 +172,29 @@ TEST_F(HudTest, PauseButtonOpensThePageOnlyInPlayAndTheStateDumpShowsIt) {
   EXPECT_EQ(dump["ui"]["hud"]["levelName"], "Nivel01");
 }
 
+TEST_F(HudTest, ALostFocusPausesPlayAndOneLostWithNoPlayToStopIsForgotten) {
+  GameManager* gm = GameManager::instance();
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  struct Case {
+    GameState whileLost;
+    bool pausedInPlay;
+    const char* what;
+  };
+  for (const Case& c : {Case{GameState::InGame, true, "in play"}, Case{GameState::Loading, true, "while loading"},
+                        Case{GameState::GameOver, false, "on the game-over page"},
+                        Case{GameState::InStore, false, "in a store"}}) {
+    gm->gameState = c.whileLost;
+    input->HandleEvent(lost);
+    Frames(3);
+    gm->gameState = GameState::InGame;
+    Frames(2);
+    EXPECT_EQ(PauseScreen::IsOpen(), c.pausedInPlay) << c.what;
+    if (PauseScreen::IsOpen()) rt.Destroy(PauseScreen::Open()->gameObject());
+    Frames(1);
+    ASSERT_FALSE(PauseScreen::IsOpen());
+  }
+}
+
 }  // namespace

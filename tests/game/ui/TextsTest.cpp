@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Text.h"
+#include "game/ui/GameOptions.h"
 #include "game/ui/Texts.h"
 #include "support/TempFolder.h"
 
@@ -57,8 +58,12 @@ TEST_F(TextsTest, EveryTextOfTheTemplatesAndTheCodeIsInBothLanguages) {
   EXPECT_GT(shown.size(), 40u) << "the walk found the templates' texts";
   // Texts the code writes, as it writes them.
   for (const char* t : {"Continue", "Do you want to exit?", "Exit Game", "Yes", "No", "Fullscreen: On",
-                        "Fullscreen: Off", "SCORE:00120", "lvl. 3", "RANK A", "score:12", "Nivel05", "x0012", "v 1.0"})
+                        "Fullscreen: Off", "SCORE:00120", "lvl. 3", "RANK A", "score:12", "Nivel05", "x0012", "v 1.0",
+                        "Language: English", "Language: Español", "FPS counter: On", "FPS counter: Off", "FPS 60",
+                        "Press a key for", "Press a pad button for", "Esc: cancel", "Enter", "Space", "Arrows",
+                        "stick", "D-pad up", "D-pad down", "D-pad left", "D-pad right", "Start"})
     shown.insert(t);
+  for (const auto& action : game::GameOptions::Actions()) shown.insert(action.label);
   for (const std::string& t : shown) {
     if (!HasLetters(t)) continue;
     for (const std::string& l : Texts::languages()) EXPECT_TRUE(Texts::Covers(t, l)) << "'" << t << "' has no " << l;

@@ -2,14 +2,14 @@
 
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/HUD.h"
-#include "game/ui/PauseScreen.h"
+#include "game/ui/GameOptions.h"
 
 namespace ui_test {
 
 UiFixture::UiFixture() : GameTestWorld({.seed = 7, .physics = false, .ui = true, .gameManager = false}) {
   game::HUD::levelNameStatic.clear();
   game::GameOverScreen::deathCounter = 0;
-  game::PauseScreen::musicVolume = game::PauseScreen::effectsVolume = 1;
+  game::GameOptions::Reset();
 }
 
 }  // namespace ui_test
