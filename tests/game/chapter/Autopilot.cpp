@@ -216,6 +216,14 @@ void Autopilot::_Look(engine::Runtime& rt) {
       _hasGoal = true;
       return;
     }
+  // A boss arena's door may only appear when its boss falls, and the boss only wakes when the
+  // hero comes into its arena: make for where the map puts the way out.
+  if (_level)
+    for (const engine::tiled::MapObject* d : _level->ExitDoors()) {
+      _goal = {_level->Position(*d), "the way out (its door not there yet)", nullptr};
+      _hasGoal = true;
+      return;
+    }
 }
 
 // Cheapest routes from `from` over walking steps (8 ways, never cutting a corner) and

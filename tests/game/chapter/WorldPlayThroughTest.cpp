@@ -142,7 +142,10 @@ TEST_P(WorldPlayThrough, PlaysFromItsFirstLevelToItsEnd) {
       std::string bosses;
       for (game::FinalBossBehaviour* b : rt.FindObjectsOfType<game::FinalBossBehaviour>())
         bosses += " " + std::string(engine::EnumName(b->finalBossId)) + " health " + std::to_string(b->health);
-      FAIL() << "stuck for four minutes of game time in " << pilot.Where() << " (" << pilot.swings() << " swings, "
+      game::PlayerController* hero = game::PlayerController::instance();
+      FAIL() << "stuck for four minutes of game time in " << pilot.Where() << " (game "
+             << engine::EnumName(gm->gameState) << ", hero " << (hero && hero->canMove ? "can" : "cannot") << " move; "
+             << pilot.swings() << " swings, "
              << pilot.dashes() << " dashes so far)" << (bosses.empty() ? "" : "; bosses alive:" + bosses);
     }
   }
