@@ -310,12 +310,6 @@ def typed_property(name, value, ids, where):
         return {"name": name, "type": "float", "value": float(value)}
     except ValueError:
         pass
-    if value.count(",") == 1:  # "x,y": a vector, such as a rolling rock's direction
-        try:
-            x, y = (float(v) for v in value.split(","))
-            return {"name": name, "type": "class", "propertytype": "Vec2", "value": {"x": x, "y": y}}
-        except ValueError:
-            pass
     return {"name": name, "type": "string", "value": value}
 
 
