@@ -214,6 +214,8 @@ void OptionsScreen::ShowControls() {
 
 void OptionsScreen::ShowMain() {
   if (_closing) return;
+  // A box clicked away from (Back, with the pointer) keeps its binding.
+  _capturing = false;
   ScreenAudio::PlaySfx(clickSfx);
   if (controlsPanel) controlsPanel->SetActive(false);
   if (mainPanel) mainPanel->SetActive(true);
@@ -222,6 +224,7 @@ void OptionsScreen::ShowMain() {
 
 void OptionsScreen::Close() {
   if (_closing) return;
+  _capturing = false;
   ScreenAudio::PlaySfx(clickSfx);
   StartRoutine(_Close());
 }

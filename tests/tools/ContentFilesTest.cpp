@@ -137,10 +137,14 @@ TEST(SpriteSheets, TheGameFindsTheClipsItPlays) {
 
 TEST(Tilesets, EveryTsjMatchesItsImage) {
     const std::set<std::string> colliders = {"wall", "block", "spikes", "floor"};
-    const auto tilesets = FilesWithExtension(kContent / "tiles", ".tsj");
+    // The town's sets and each world's recoloured ones beside them.
+    auto tilesets = FilesWithExtension(kContent / "tiles", ".tsj");
+    for (const auto& item : fs::directory_iterator(kContent / "tiles"))
+        if (item.is_directory())
+            for (const auto& world : FilesWithExtension(item.path(), ".tsj")) tilesets.push_back(world);
     ASSERT_FALSE(tilesets.empty());
     for (const auto& path : tilesets) {
-        SCOPED_TRACE(path.filename().string());
+        SCOPED_TRACE(fs::relative(path, kContent).string());
         const json tileset = ReadJson(path);
         EXPECT_EQ(tileset.at("type"), "tileset");
         const int tileWidth = tileset.at("tilewidth"), tileHeight = tileset.at("tileheight");

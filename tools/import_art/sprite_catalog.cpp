@@ -129,6 +129,9 @@ std::vector<SheetSpec> SpriteCatalog() {
                        _Clip("Die", "Bonuses/Barrels", FrameRange("BAREL-", 1, 6), 14, false),
                        _Clip("Dead", "Bonuses/Barrels", FrameRange("BAREL-", 6, 6), 1, true)}});
     sheets.push_back({"pot", {_Clip("Idle", "Items/Cup", FrameRange("CUP-", 5, 5), 1, true)}});
+    sheets.push_back({"tomb", {_Clip("Idle", "Items/Tomb", FrameRange("TOMB-", 1, 1), 1, true),
+                               _Clip("Tall", "Items/Tomb", FrameRange("TOMB-", 2, 2), 1, true),
+                               _Clip("Round", "Items/Tomb", FrameRange("TOMB-", 3, 3), 1, true)}});
     sheets.push_back({"tree", {_Clip("Idle", "lands/Trees", FrameRange("TREE-", 2, 2), 1, true),
                                _Clip("Pine", "lands/Trees", FrameRange("TREE-", 1, 1), 1, true),
                                _Clip("Willow", "lands/Trees", FrameRange("TREE-", 3, 3), 1, true)}});

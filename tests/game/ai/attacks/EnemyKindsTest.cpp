@@ -1,6 +1,9 @@
-// The game's four attacking kinds from their templates: they build, and in a small range with
-// a cliff the mage's bolts hurt the real hero while the slayer's fireballs stop on the cliff.
+// The game's attacking kinds from their templates: they build, and in a small range with a
+// cliff the mage's bolts hurt the real hero while the slayer's fireballs stop on the cliff;
+// the witch opens her round of summoning circles about herself, and one burns the hero.
+#include <algorithm>
 #include <map>
+#include <vector>
 #include "BuildPaths.h"
 
 #include "game/ai/enemies/EnemyHurtState.h"
@@ -8,6 +11,7 @@
 #include "game/ai/states/attacks/EnemyDashAttackState.h"
 #include "game/ai/states/attacks/EnemyMultipleShootsState.h"
 #include "game/ai/states/attacks/EnemyOneShootState.h"
+#include "game/combat/SpellSummoners.h"
 #include "tests/game/ai/attacks/AttackFixture.h"
 
 namespace attacks_test {
@@ -23,7 +27,11 @@ TEST_F(Kinds, EveryKindBuildsWithItsAttackAndHurtStates) {
   for (const Case& k : {Case{"Enemies/Bug", [](GameObject* go) { return go->GetComponent<AI::States::EnemyDashAttackState>() != nullptr; }},
                         Case{"Enemies/SpikeBall", [](GameObject* go) { return go->GetComponent<AI::States::EnemyAutoExplosionState>() != nullptr; }},
                         Case{"Enemies/Mage", [](GameObject* go) { return go->GetComponent<AI::States::EnemyOneShootState>() != nullptr; }},
-                        Case{"Enemies/Slayer", [](GameObject* go) { return go->GetComponent<AI::States::EnemyMultipleShootsState>() != nullptr; }}}) {
+                        Case{"Enemies/Slayer", [](GameObject* go) { return go->GetComponent<AI::States::EnemyMultipleShootsState>() != nullptr; }},
+                        Case{"Enemies/Witch", [](GameObject* go) {
+                          auto* cast = go->GetComponent<AI::States::EnemyOneShootState>();
+                          return cast && dynamic_cast<CombatSystem2D::SpellSummonController*>(cast->combatGameObject.Get()) != nullptr;
+                        }}}) {
     SCOPED_TRACE(k.path);
     LogCapture log;
     GameObject* go = rt.Instantiate(k.path, {40, 40, 0});
@@ -79,6 +87,37 @@ TEST(ShootingRange, BoltsHurtTheHeroAndFireballsStopOnTheCliff) {
   bool oneEndedOnTheHero = false;
   for (auto& [go, at] : endedBolts) oneEndedOnTheHero |= Vec2::Distance(at, heroAt + Vec2{0, 0.12f}) < 1.5f;
   EXPECT_TRUE(oneEndedOnTheHero);
+}
+
+TEST(WitchsRound, FiveCirclesOpenAboutHerHalfASecondApartAndOneBurnsTheHero) {
+  AttackWorld world(4);
+  Runtime& rt = world.rt;
+  world.Floor({-10, -10}, {10, 10});
+  world.gm->gameState = GameState::InGame;
+  // The hero stands still on the spot of her last circle, two units right and 1.5 below her.
+  PlayerController* hero = world.SpawnHero({2, -1.5f});
+  const int health = hero->health;
+  rt.Instantiate("Enemies/Witch", {0, 0, 0});
+
+  std::map<uint64_t, std::pair<double, Vec2>> circles;  // id -> when and where it opened
+  for (int i = 0; i < static_cast<int>(6 / rt.time.fixedDeltaTime) && circles.size() < 5; ++i) {
+    rt.StepFixed();
+    for (GameObject* go : world.Named("SummonCircle"))
+      circles.emplace(go->id(), std::make_pair(rt.time.time, go->transform().position().xy()));
+  }
+  ASSERT_EQ(circles.size(), 5u) << "a whole round within 6 s of seeing him";
+  std::vector<std::pair<double, Vec2>> round;
+  for (auto& [id, c] : circles) round.push_back(c);
+  std::sort(round.begin(), round.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  const Vec2 spots[] = {{-2, -1.5f}, {-1, 1.5f}, {0, -1.5f}, {1, 1.5f}, {2, -1.5f}};
+  for (size_t i = 0; i < round.size(); ++i) {
+    EXPECT_NEAR(round[i].second.x, spots[i].x, 1e-3) << "circle " << i;
+    EXPECT_NEAR(round[i].second.y, spots[i].y, 1e-3) << "circle " << i;
+    if (i > 0) EXPECT_NEAR(round[i].first - round[i - 1].first, 0.5, 0.05) << "circle " << i;
+  }
+  EXPECT_EQ(hero->health, health) << "each circle warns first";
+  world.Seconds(1.2f);
+  EXPECT_EQ(hero->health, health - 1) << "the last circle's fire burns him once";
 }
 
 }  // namespace
