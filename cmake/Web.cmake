@@ -27,10 +27,18 @@ set(GAME_WEB_DIR ${CMAKE_SOURCE_DIR}/engine/platform/web)
 function(game_web_link target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sSTACK_SIZE=1MB -sFORCE_FILESYSTEM=1
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM=1
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXIT_RUNTIME=0
     "--pre-js=${GAME_WEB_DIR}/pre.js"
     # The content keeps its build-time path, the one the engine looks under by default.
     "--preload-file=${GAME_CONTENT_DIR}@${GAME_CONTENT_DIR}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${GAME_WEB_DIR}/pre.js")
 endfunction()
+
+# wasm-ld takes the GNU flags for linking every member of an archive; CMake does not know it.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# Standard headers the web toolchain lacks (see engine/platform/web/include).
+include_directories(BEFORE SYSTEM ${GAME_WEB_DIR}/include)
+add_compile_options(-Wno-unknown-warning-option -Wno-deprecated-experimental-coroutine)
