@@ -29,6 +29,8 @@ function(game_web_link target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM=1
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXIT_RUNTIME=0
+    # SDL's audio driver calls back into the program through dynCall.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${GAME_WEB_DIR}/library_funcs.json" -sDYNCALLS=1
     "--pre-js=${GAME_WEB_DIR}/pre.js"
     # The content keeps its build-time path, the one the engine looks under by default.
     "--preload-file=${GAME_CONTENT_DIR}@${GAME_CONTENT_DIR}")

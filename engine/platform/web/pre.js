@@ -28,13 +28,15 @@ Module.preRun.push(function () {
   };
 })();
 
-(function () {
+// SDL's audio driver hands each audio context it opens to this function (newer toolchains ship it;
+// this one does not).
+var autoResumeAudioContext = function (context) {
   if (typeof window === 'undefined') return;
-  var events = ['pointerdown', 'touchstart', 'keydown'];
+  var events = ['pointerdown', 'touchstart', 'keydown', 'mousedown'];
   function resume() {
-    var sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
-    events.forEach(function (e) { window.removeEventListener(e, resume, true); });
+    if (context.state === 'suspended') context.resume();
+    if (context.state !== 'suspended')
+      events.forEach(function (e) { window.removeEventListener(e, resume, true); });
   }
   events.forEach(function (e) { window.addEventListener(e, resume, true); });
-})();
+};
