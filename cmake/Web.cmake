@@ -18,6 +18,9 @@ foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
   endif()
 endforeach()
 
+# The mixer's static export names libvorbisfile alone; its own dependencies follow it.
+target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE "${GAME_WEB_DEPS}/lib/libvorbis.a" "${GAME_WEB_DEPS}/lib/libogg.a")
+
 # The JSON reader is header-only: scripts/web copies its headers into the prefix.
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${GAME_WEB_DEPS}/include")

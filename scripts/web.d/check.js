@@ -54,6 +54,7 @@ async function run(browserWs) {
     const msg = JSON.parse(event.data);
     if (msg.id && pending.has(msg.id)) { pending.get(msg.id)(msg); pending.delete(msg.id); }
     if (msg.method === 'Network.loadingFinished') received += msg.params.encodedDataLength;
+    if (msg.method === 'Runtime.consoleAPICalled' && process.env.WEB_CHECK_CONSOLE) console.error('page: ' + msg.params.args.map((a) => a.value).join(' '));
     if (msg.method === 'Runtime.exceptionThrown') console.error('page exception: ' + JSON.stringify(msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text));
   };
   const send = (method, params = {}) => new Promise((resolve) => {
@@ -75,10 +76,10 @@ async function run(browserWs) {
     const text = await evaluate('typeof Module !== "undefined" && Module._game_state_dump ? Module.UTF8ToString(Module._game_state_dump()) : ""');
     if (!text) continue;
     state = JSON.parse(text);
-    if (state.scene === 'Title') break;
+    if (state.scene === 'MainScreen') break;
   }
   const seconds = (Date.now() - start) / 1000;
-  if (!state || state.scene !== 'Title') fail('no title page; last state: ' + JSON.stringify(state).slice(0, 300));
+  if (!state || state.scene !== 'MainScreen') fail('no title page; last state: ' + JSON.stringify(state).slice(0, 300));
   console.log(`web check: title page after ${seconds.toFixed(1)} s; downloaded ${(received / 1048576).toFixed(1)} MiB`);
   await new Promise((r) => setTimeout(r, 1000));
   const png = await send('Page.captureScreenshot', { format: 'png' });
@@ -87,5 +88,5 @@ async function run(browserWs) {
   clearTimeout(killTimer);
   ws.close();
   chrome.kill();
-  fs.rmSync(profile, { recursive: true, force: true });
+  chrome.on('exit', () => fs.rmSync(profile, { recursive: true, force: true }));
 }
