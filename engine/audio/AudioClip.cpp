@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -46,7 +48,104 @@ bool _Convert(const Uint8* data, Uint32 len, SDL_AudioFormat fmt, Uint8 channels
   SDL_FreeAudioStream(st);
   return ok || _Fail(error, std::string("conversion failed: ") + SDL_GetError());
 }
+// An Ogg file read from memory.
+struct _OggMemory {
+  const std::vector<unsigned char>* bytes = nullptr;
+  size_t pos = 0;
+};
+
+size_t _OggRead(void* ptr, size_t size, size_t count, void* src) {
+  auto* m = static_cast<_OggMemory*>(src);
+  size_t want = size * count, left = m->bytes->size() - m->pos;
+  size_t n = std::min(want, left);
+  std::memcpy(ptr, m->bytes->data() + m->pos, n);
+  m->pos += n;
+  return size ? n / size : 0;
+}
+
+int _OggSeek(void* src, ogg_int64_t offset, int whence) {
+  auto* m = static_cast<_OggMemory*>(src);
+  int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(m->pos)
+                                                             : static_cast<int64_t>(m->bytes->size());
+  int64_t to = base + offset;
+  if (to < 0 || to > static_cast<int64_t>(m->bytes->size())) return -1;
+  m->pos = static_cast<size_t>(to);
+  return 0;
+}
+
+long _OggTell(void* src) { return static_cast<long>(static_cast<_OggMemory*>(src)->pos); }
+
+const ov_callbacks kOggMemoryCallbacks = {_OggRead, _OggSeek, nullptr, _OggTell};
 }  // namespace
+
+struct AudioStream::Decoder {
+  AudioClipHandle clip;
+  _OggMemory source;
+  OggVorbis_File file{};
+  bool open = false;
+  int channels = 2;
+  std::vector<float> buffer;  // interleaved stereo frames from `start`
+  int64_t start = 0;
+  float first[2] = {0, 0};
+
+  int64_t end() const { return start + static_cast<int64_t>(buffer.size() / 2); }
+
+  // Replaces the buffer with the next decoded block; false at the end of the data.
+  bool Next() {
+    start = end();
+    buffer.clear();
+    float** pcm = nullptr;
+    int section = 0;
+    long got = ov_read_float(&file, &pcm, 4096, &section);
+    if (got <= 0) return false;
+    buffer.resize(static_cast<size_t>(got) * 2);
+    for (long f = 0; f < got; ++f) {
+      buffer[2 * f] = pcm[0][f];
+      buffer[2 * f + 1] = pcm[channels > 1 ? 1 : 0][f];
+    }
+    return true;
+  }
+
+  void Seek(int64_t i) {
+    buffer.clear();
+    start = i;
+    if (ov_pcm_seek(&file, i) != 0) start = clip->frames();  // reads as silence
+  }
+};
+
+AudioStream::AudioStream(AudioClipHandle clip) : _d(std::make_unique<Decoder>()) {
+  _d->clip = std::move(clip);
+  if (!_d->clip || !_d->clip->_encoded) return;
+  _d->source.bytes = _d->clip->_encoded.get();
+  _d->channels = _d->clip->_streamChannels;
+  _d->open = ov_open_callbacks(&_d->source, &_d->file, nullptr, 0, kOggMemoryCallbacks) == 0;
+  if (_d->open && _d->Next() && !_d->buffer.empty()) {
+    _d->first[0] = _d->buffer[0];
+    _d->first[1] = _d->buffer[1];
+  }
+}
+
+AudioStream::~AudioStream() {
+  if (_d->open) ov_clear(&_d->file);
+}
+
+void AudioStream::Frame(int64_t i, float& left, float& right) {
+  Decoder& d = *_d;
+  left = right = 0;
+  if (!d.open || i < 0 || i >= d.clip->frames()) return;
+  // A loop's last frame blends into its first: answer that without seeking back.
+  if (i == 0 && d.start != 0) {
+    left = d.first[0];
+    right = d.first[1];
+    return;
+  }
+  constexpr int64_t kSeekAhead = AudioClip::kSampleRate;
+  if (i < d.start || i >= d.end() + kSeekAhead) d.Seek(i);
+  while (i >= d.end())
+    if (!d.Next()) return;
+  left = d.buffer[2 * (i - d.start)];
+  right = d.buffer[2 * (i - d.start) + 1];
+}
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels) {
   auto c = std::make_shared<AudioClip>();
@@ -76,6 +175,25 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name, cons
     SDL_FreeWAV(buf);
     if (!ok) return *error = name + ": " + *error, nullptr;
     return clip;
+  }
+  {
+    // A long Ogg file at our rate stays encoded; its voices decode it as they play.
+    auto encoded = std::make_shared<const std::vector<unsigned char>>(bytes);
+    _OggMemory probe{encoded.get(), 0};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&probe, &file, nullptr, 0, kOggMemoryCallbacks) == 0) {
+      const vorbis_info* info = ov_info(&file, -1);
+      ogg_int64_t total = ov_pcm_total(&file, -1);
+      bool stream = info && info->rate == kSampleRate && (info->channels == 1 || info->channels == 2) &&
+                    total > kStreamAboveSeconds * kSampleRate && total < INT32_MAX;
+      if (stream) {
+        clip->_encoded = encoded;
+        clip->_streamFrames = static_cast<int>(total);
+        clip->_streamChannels = info->channels;
+      }
+      ov_clear(&file);
+      if (stream) return clip;
+    }
   }
   std::string why;
   if (!AudioDevice::EnsureDecoder(&why)) return _Fail(error, name + ": cannot decode: " + why), nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // A sound as float stereo samples at the mixer's rate. WAV and OGG files are decoded once
-// (cached by path) through SDL and SDL_mixer's decoders; the mixing itself is ours.
+// (cached by path) through SDL and SDL_mixer's decoders; the mixing itself is ours. A long Ogg
+// file at the mixer's rate (music) is kept encoded instead and decoded by each voice as it plays,
+// so naming a track costs neither the decode nor tens of megabytes of samples.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +16,13 @@ class AudioClip {
  public:
   static constexpr int kSampleRate = 44100;
 
+  // Ogg files longer than this many seconds are streamed.
+  static constexpr double kStreamAboveSeconds = 10;
+
   std::string name;
-  std::vector<float> samples;  // interleaved left, right
-  int frames() const { return static_cast<int>(samples.size() / 2); }
+  std::vector<float> samples;  // interleaved left, right; empty when streamed
+  int frames() const { return _encoded ? _streamFrames : static_cast<int>(samples.size() / 2); }
+  bool streamed() const { return _encoded != nullptr; }
   float length() const { return static_cast<float>(frames()) / kSampleRate; }
 
   // From mono or stereo samples at the mixer's rate.
@@ -24,8 +31,30 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> Load(const std::string& contentPath, std::string* error = nullptr);
   static std::shared_ptr<const AudioClip> Decode(const std::string& name, const std::vector<unsigned char>& bytes,
                                                  std::string* error);
+
+ private:
+  friend class AudioStream;
+  std::shared_ptr<const std::vector<unsigned char>> _encoded;  // the Ogg file, when streamed
+  int _streamFrames = 0;
+  int _streamChannels = 0;
 };
 using AudioClipHandle = std::shared_ptr<const AudioClip>;
+
+// Decodes a streamed clip on demand, one per playing voice. Frames are asked in increasing
+// order while playing; a jump back or far ahead seeks. Past the decoded end it reads silence.
+class AudioStream {
+ public:
+  explicit AudioStream(AudioClipHandle clip);
+  ~AudioStream();
+  AudioStream(const AudioStream&) = delete;
+  AudioStream& operator=(const AudioStream&) = delete;
+  // Left and right of frame `i`.
+  void Frame(int64_t i, float& left, float& right);
+
+ private:
+  struct Decoder;
+  std::unique_ptr<Decoder> _d;
+};
 
 template <>
 struct FieldCodec<AudioClipHandle> {

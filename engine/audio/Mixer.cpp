@@ -20,10 +20,12 @@ Mixer* Mixer::Current() { return g_current; }
 
 Mixer::VoiceId Mixer::Play(AudioClipHandle clip, const VoiceParams& p, double startSeconds) {
   if (!clip || clip->frames() == 0) return 0;
+  double start = std::clamp(startSeconds * AudioClip::kSampleRate, 0.0, static_cast<double>(clip->frames()));
+  // Opened outside the lock: it reads the file's headers.
+  auto stream = clip->streamed() ? std::make_unique<AudioStream>(clip) : nullptr;
   std::lock_guard<std::mutex> g(_lock);
   VoiceId id = _next++;
-  double start = std::clamp(startSeconds * AudioClip::kSampleRate, 0.0, static_cast<double>(clip->frames()));
-  _voices[id] = Voice{std::move(clip), p, start};
+  _voices[id] = Voice{std::move(clip), p, start, std::move(stream)};
   return id;
 }
 
@@ -89,8 +91,15 @@ bool Mixer::_Run(Voice& v, float* out, int frames) const {
       int a = static_cast<int>(v.pos);
       int b = a + 1 < n ? a + 1 : (v.p.loop ? 0 : a);
       float t = static_cast<float>(v.pos - a);
-      out[2 * i] += gain * (s[2 * a] + (s[2 * b] - s[2 * a]) * t);
-      out[2 * i + 1] += gain * (s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * t);
+      float al, ar, bl, br;
+      if (v.stream) {
+        v.stream->Frame(a, al, ar);
+        v.stream->Frame(b, bl, br);
+      } else {
+        al = s[2 * a], ar = s[2 * a + 1], bl = s[2 * b], br = s[2 * b + 1];
+      }
+      out[2 * i] += gain * (al + (bl - al) * t);
+      out[2 * i + 1] += gain * (ar + (br - ar) * t);
     }
     v.pos += step;
   }

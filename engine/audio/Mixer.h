@@ -55,6 +55,7 @@ class Mixer {
     AudioClipHandle clip;
     VoiceParams p;
     double pos = 0;  // frames
+    std::unique_ptr<AudioStream> stream;  // for streamed clips
   };
   // Steps one voice by `frames` frames (adding into `out` when given); false once it ended.
   bool _Run(Voice& v, float* out, int frames) const;

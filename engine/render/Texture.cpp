@@ -8,8 +8,37 @@
 namespace engine {
 
 namespace {
-std::unordered_map<std::string, std::weak_ptr<Texture>>& _Cache() {
-  static std::unordered_map<std::string, std::weak_ptr<Texture>> c;
+// Images stay decoded for the run, so going back to a level decodes nothing. Past the budget the
+// oldest images nobody holds are let go.
+constexpr size_t kCacheBudgetBytes = size_t{96} << 20;
+
+struct _CacheEntry {
+  std::shared_ptr<Texture> texture;
+  uint64_t used = 0;  // load order of the last request
+};
+
+struct _TextureCache {
+  std::unordered_map<std::string, _CacheEntry> byPath;
+  uint64_t clock = 0;
+  size_t bytes = 0;
+
+  static size_t Size(const Texture& t) { return static_cast<size_t>(t.width()) * t.height() * 4; }
+
+  void Trim() {
+    while (bytes > kCacheBudgetBytes) {
+      auto oldest = byPath.end();
+      for (auto it = byPath.begin(); it != byPath.end(); ++it)
+        if (it->second.texture.use_count() == 1 && (oldest == byPath.end() || it->second.used < oldest->second.used))
+          oldest = it;
+      if (oldest == byPath.end()) return;
+      bytes -= Size(*oldest->second.texture);
+      byPath.erase(oldest);
+    }
+  }
+};
+
+_TextureCache& _Cache() {
+  static _TextureCache c;
   return c;
 }
 }  // namespace
@@ -39,15 +68,19 @@ void Texture::_Release(Upload& slot) {
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
   auto& cache = _Cache();
-  if (auto it = cache.find(path); it != cache.end())
-    if (auto t = it->second.lock()) return t;
+  if (auto it = cache.byPath.find(path); it != cache.byPath.end()) {
+    it->second.used = ++cache.clock;
+    return it->second.texture;
+  }
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     if (error) *error = "cannot load image " + path + ": " + IMG_GetError();
     return nullptr;
   }
   auto t = std::make_shared<Texture>(s, path);
-  cache[path] = t;
+  cache.byPath[path] = {t, ++cache.clock};
+  cache.bytes += _TextureCache::Size(*t);
+  cache.Trim();
   return t;
 }
 
@@ -60,7 +93,10 @@ std::shared_ptr<Texture> Texture::White() {
   return white;
 }
 
-void Texture::ClearCache() { _Cache().clear(); }
+void Texture::ClearCache() {
+  _Cache().byPath.clear();
+  _Cache().bytes = 0;
+}
 
 SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
   if (slot.texture && slot.device == device.id) return slot.texture;

@@ -20,7 +20,8 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // Loads (and caches by path) an image file; null with *error when it cannot be read.
+  // Loads an image file, kept decoded for the run (by path, within a memory budget); null with
+  // *error when it cannot be read.
   static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
   // A size x size plain white square (particles, colour images).
   static std::shared_ptr<Texture> White();

@@ -151,6 +151,14 @@ void GameManager::SaveScore() {
   }
 }
 
+void GameManager::SaveKills() {
+  try {
+    SaveSystem::SaveKilledEnemies(totalKilledEnemies);
+  } catch (const std::exception& e) {
+    engine::Log::Error("GameManager: the kills cannot be saved: ", e.what());
+  }
+}
+
 void GameManager::ReportEnemyDead(const std::string& id) {
   if (!EnemyIsDead(id)) deadEnemies.push_back(id);
 }

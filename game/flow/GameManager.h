@@ -77,6 +77,9 @@ class GameManager : public engine::Component, public ISceneStateReporter, public
   void GiveScore(int score);
   void EnemyKilled();
   void SaveScore();
+  // The run's kills, saved with the score whenever the hero is placed, so that a game
+  // continued later (or a run that is never won) keeps them.
+  void SaveKills();
   void ReportEnemyDead(const std::string& id);
   bool EnemyIsDead(const std::string& id) const;
   void UpdateHud();

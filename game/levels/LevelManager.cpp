@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneIds.h"
 #include "game/levels/LevelServices.h"
+#include "game/levels/RunTotals.h"
 #include "game/ui/HUD.h"
 #include "game/ui/LevelName.h"
 
@@ -115,15 +116,35 @@ std::string LevelManager::RankLetter(float value) {
   return "A";
 }
 
+float LevelManager::RankValue(int coins, int killed, int allCoins, int allEnemies, float previous) {
+  const float enemies = static_cast<float>(allEnemies), placed = static_cast<float>(allCoins);
+  if (allCoins > 0 && allEnemies > 0)
+    return (static_cast<float>(killed) / enemies + static_cast<float>(coins) / placed) * 0.5f;
+  if (allCoins > 0) return static_cast<float>(coins) / placed;
+  if (allEnemies > 0) return static_cast<float>(killed) / enemies;
+  return previous;
+}
+
 std::string LevelManager::GetRank() {
-  const float enemies = static_cast<float>(totalEnemies), allCoins = static_cast<float>(totalCoins);
-  if (totalCoins > 0 && totalEnemies > 0)
-    rank = (static_cast<float>(killedEnemies) / enemies + static_cast<float>(coins) / allCoins) * 0.5f;
-  else if (totalCoins > 0)
-    rank = static_cast<float>(coins) / allCoins;
-  else if (totalEnemies > 0)
-    rank = static_cast<float>(killedEnemies) / enemies;
+  rank = RankValue(coins, killedEnemies, totalCoins, totalEnemies, rank);
   return RankLetter(rank);
+}
+
+std::string LevelManager::GetRunRank() {
+  GameManager* gm = level::Manager();
+  if (!gm) return GetRank();
+  const PlacedTotals placed = PlacedInLevels(static_cast<int>(GetCurrentSceneId()));
+  return RunRank(gm->totalCoins, gm->totalKilledEnemies, placed);
+}
+
+int LevelManager::RunCoins() const {
+  GameManager* gm = level::Manager();
+  return gm ? gm->totalCoins : coins;
+}
+
+int LevelManager::RunKilledEnemies() const {
+  GameManager* gm = level::Manager();
+  return gm ? gm->totalKilledEnemies : killedEnemies;
 }
 
 std::string LevelManager::LevelNameText(const std::string& sceneIdName) { return LevelDisplayName(sceneIdName); }

@@ -52,8 +52,17 @@ class LevelManager : public engine::Component,
   std::string GetRank() override;
   void ShowLevelName() override;
 
+  // The run's coins and kills, and their rank against everything the levels from Level01 to
+  // this one place (see RunTotals.h): what the win page at the campaign's end shows.
+  std::string GetRunRank() override;
+  int RunCoins() const override;
+  int RunKilledEnemies() const override;
+
   // The rank letter of a rank value: A from 0.8, B from 0.6, C from 0.4, D from 0; A below 0.
   static std::string RankLetter(float rank);
+  // The rank value of counters against totals: the mean of the shares of enemies killed and
+  // coins taken, or the one share there is; `previous` when there is nothing to take.
+  static float RankValue(int coins, int killed, int allCoins, int allEnemies, float previous);
   // The HUD text of a scene identifier's name ("Level05" -> "Nivel05").
   static std::string LevelNameText(const std::string& sceneIdName);
 

@@ -154,6 +154,9 @@ void PlayerController::Die() {
 
 void PlayerController::ForceDie() {
   if (died || isAttacking) return;
+  // God mode is for runs that walk whole levels through their hazards: nothing kills then.
+  GameManager* gm = hero::Manager();
+  if (gm && gm->IsGodMode()) return;
   died = true;
   gameObject()->SetLayer(kDefaultLayer);
   if (!dieEffect.empty()) gameObject()->runtime().Instantiate(dieEffect, transform().position(), {});

@@ -378,7 +378,10 @@ engine::Routine PlayerController::UpdatePosition(engine::Vec2 position, float ro
     SaveSystem::SaveHeroXpPoints(xpPoints);
     SaveSystem::SavePlayerPosition(position);
     SaveSystem::SaveCurrentScene(SceneHelper::GetCurrentSceneId());
-    if (GameManager* gm = hero::Manager()) gm->SaveScore();
+    if (GameManager* gm = hero::Manager()) {
+      gm->SaveScore();
+      gm->SaveKills();
+    }
   } catch (const std::exception& e) {
     engine::Log::Error("PlayerController: the hero's placement was not saved: ", e.what());
   }

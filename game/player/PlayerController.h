@@ -154,7 +154,7 @@ class PlayerController : public engine::Component,
   void TakeDamage(int damagePoints) override;
   void TakeDamage(int damagePoints, engine::Vec2 damagePoint) override;
   void Die() override;
-  // Instant death (spikes, the deadly block), except while attacking.
+  // Instant death (spikes, the deadly block), except while attacking or in god mode.
   void ForceDie() override;
   void GameOver();
   void RecoverFromDamage();

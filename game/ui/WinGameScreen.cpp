@@ -29,9 +29,10 @@ void WinGameScreen::Awake() {
 void WinGameScreen::ShowScreen() {
   StartRoutine(_FadeInAndFocus());
   ILevelResults* level = ServiceLink<ILevelResults>::Get();
-  if (coinsText) coinsText->text = "x" + std::to_string(level ? level->LevelCoins() : 0);
-  if (killedEnemiesText) killedEnemiesText->text = "x" + std::to_string(level ? level->LevelKilledEnemies() : 0);
-  if (rankText) rankText->text = "RANK " + (level ? level->GetRank() : std::string("-"));
+  // The game is won once, at the campaign's end: the page sums up the whole run.
+  if (coinsText) coinsText->text = "x" + std::to_string(level ? level->RunCoins() : 0);
+  if (killedEnemiesText) killedEnemiesText->text = "x" + std::to_string(level ? level->RunKilledEnemies() : 0);
+  if (rankText) rankText->text = "RANK " + (level ? level->GetRunRank() : std::string("-"));
 }
 
 engine::Routine WinGameScreen::_FadeInAndFocus() {

@@ -33,7 +33,7 @@ TILE = 50
 TILESETS = [
     ("grass", 64), ("grass_paths", 64), ("cliff", 60), ("pit", 60), ("pond", 60), ("rocks", 96),
     ("spikes", 60), ("lava", 60), ("house_walls", 64), ("dungeon_floor", 24), ("dungeon_floor_dark", 24),
-    ("boulders", 4), ("house_roofs", 64),
+    ("boulders", 4), ("house_roofs", 64), ("hedges", 12),
 ]
 FIRST_GID = {}
 _gid = 1
@@ -55,7 +55,7 @@ WORLDS = ["CentralTown", "AncientForest", "SnowyMountains", "Marshlands", "Magic
 
 # Characters that are floor for the purpose of choosing the floor under an object marker or a rock.
 FLOOR_CHARS = ".,:;=r"
-TERRAIN_CHARS = FLOOR_CHARS + "#TR~P^Lh"
+TERRAIN_CHARS = FLOOR_CHARS + '#TR~P^Lh"'
 
 
 def pick(options, x, y, salt=0):
@@ -124,6 +124,13 @@ def cliff_tile(wall, x, y, height):
     else:
         row = 1 + y % 4
     return row * 10 + x % 10
+
+
+def hedge_tile(hedge, x, y):
+    """A hedge cell's tile (tools/mapdraft/hedges.py): its shaded foot over floor below, its
+    lit top under floor above, its body between."""
+    row = 2 if not hedge(x, y + 1) else 0 if not hedge(x, y - 1) else 1
+    return row * 4 + pick((0, 1, 2, 3), x, y)
 
 
 class Draft:
@@ -247,6 +254,9 @@ def build_layers(d):
                 g = gid("lava", region_tile(same, x, y, [22, 23, 32, 33], [12, 13], [42, 43], [22, 32], [23, 33]))
             elif ch == "#":
                 w = gid("cliff", cliff_tile(lambda a, b: t(a, b) == "#", x, y, d.height))
+            elif ch == '"':
+                g = floor_tile(d, d.floor_around(x, y), x, y)
+                w = gid("hedges", hedge_tile(lambda a, b: t(a, b) == '"', x, y))
             elif ch == "h":
                 top = y
                 while t(x, top - 1) == "h":

@@ -53,6 +53,7 @@ TILESETS = {
     "pond": {"classes": {"green": "ground", "brown": "bank", "grey": "bank", "blue": "water"}},
     "rocks": {"classes": {"green": "ground", "brown": "stone", "grey": "stone", "blue": "stone"}},
     "boulders": {"classes": {"green": "stone", "brown": "stone", "grey": "stone", "blue": "stone"}},
+    "hedges": {"classes": {"green": "leaves", "brown": "bark", "grey": "bark", "blue": "leaves"}},
     "spikes": {"classes": {"green": "ground", "brown": "bank"}},
     "lava": {"classes": {"green": "ground", "brown": "bank", "grey": "bank"}, "keep_fire": True},
     "house_walls": {"classes": {"brown": "wood", "grey": "roof", "blue": "roof", "green": "roof"}},

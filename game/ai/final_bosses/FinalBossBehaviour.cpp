@@ -10,6 +10,7 @@
 #include "game/combat/CombatServices.h"
 #include "game/economy/RewardSpawner.h"
 #include "game/flow/GameManager.h"
+#include "game/player/PrincessController.h"
 #include "game/ui/WinGameScreen.h"
 
 namespace game {
@@ -112,11 +113,25 @@ engine::Routine FinalBossBehaviour::DestroyBossEffect() {
     body->transform().SetParent(nullptr);
     body->SetActive(true);
   }
-  if (finalBossId == FinalBossId::PainlessRinho)
-    if (WinGameScreen* page = WinGameScreen::instance()) page->ShowScreen();
+  if (finalBossId == FinalBossId::PainlessRinho) _WinTheGame();
   CombatServices::ShakeHeavy();
   _SpawnRewards();
   rt.Destroy(gameObject());
+}
+
+// The last boss's fall ends the campaign: the game is won as at the princess (the state, the
+// win page, the run saved), and the princess held in the level is freed.
+void FinalBossBehaviour::_WinTheGame() {
+  engine::Runtime& rt = gameObject()->runtime();
+  if (GameManager* gm = rt.FindObjectOfType<GameManager>()) {
+    gm->WinGame();
+  } else if (WinGameScreen* page = WinGameScreen::instance()) {
+    page->ShowScreen();
+  }
+  if (PrincessController* princess = rt.FindObjectOfType<PrincessController>()) {
+    princess->Show();
+    princess->Win();
+  }
 }
 
 void FinalBossBehaviour::_SpawnRewards() {

@@ -60,6 +60,7 @@ class FinalBossBehaviour : public EnemyBehaviour, public IFinalBossPresenterUI {
 
  private:
   engine::Routine _FinishWithoutPresenter();
+  void _WinTheGame();
   void _SpawnRewards();
   bool _presentationFinished = false;
   bool _easyHealthApplied = false;

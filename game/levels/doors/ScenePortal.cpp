@@ -38,7 +38,11 @@ void ScenePortal::Awake() {
   currentSceneId = GetCurrentSceneId();
   sceneId = static_cast<SceneId>(static_cast<int32_t>(currentSceneId) + 1);
   _destinationExists = SceneExists(sceneId);
-  if (!_destinationExists && !isReturnPortal)
+  // The last level's door is shut by design: no warning, and the notice says the road ends.
+  const bool pastTheLastLevel = static_cast<int32_t>(sceneId) > kLastLevel;
+  if (pastTheLastLevel && sealedNotice)
+    if (auto* label = sealedNotice->GetComponentInChildren<engine::Text>(true)) label->text = kRoadEndsText;
+  if (!_destinationExists && !isReturnPortal && !pastTheLastLevel)
     engine::Log::Warning("ScenePortal '", gameObject()->name, "' in ", SceneName(currentSceneId), ": the next level ",
                          SceneName(sceneId), " does not exist, so this door stays shut");
   _ShowSealed(false);

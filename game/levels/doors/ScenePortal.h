@@ -4,7 +4,8 @@
 // key: the first touch of a visit reads the key carried, and the right key unlocks the door
 // for good. The return portal is where the hero arrives by a door and never opens for
 // leaving. A final-boss fight locks every door of the scene until the boss dies. A door
-// whose next level has no scene stays shut and says so over the door.
+// whose next level has no scene stays shut and says so over the door; past the last level
+// it says that the road ends there.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/render/SpriteRenderer.h"
@@ -46,6 +47,7 @@ class ScenePortal : public engine::Component, public IFinalBossStateReporter, pu
   bool openDoor = false;
   // Shown over a door whose next level does not exist while the hero stands in it.
   engine::Ref<engine::GameObject> sealedNotice;
+  static constexpr const char* kRoadEndsText = "The road ends here";
 
   // The portal whose animated opening runs or ran last; the hero walks into it while the
   // next scene loads.

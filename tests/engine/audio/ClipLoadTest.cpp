@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
 
 namespace {
 
@@ -37,14 +38,52 @@ TEST(AudioClipLoad, WavIsConvertedToStereoAtTheMixerRate) {
   EXPECT_NEAR(clip->samples[2001], 0.5f, 0.01f);
 }
 
-TEST(AudioClipLoad, OggFromTheContentDecodes) {
+// A track is decoded as it plays: wherever playback starts, jumps or wraps, the voice reads the
+// same samples as one played straight from the start.
+TEST(AudioClipLoad, LongOggStreamsTheSameSamplesWherePlaybackStarts) {
   std::string err;
   auto clip = AudioClip::Load("music/title.ogg", &err);
   ASSERT_TRUE(clip) << err;
-  EXPECT_GT(clip->length(), 1.f);
+  ASSERT_TRUE(clip->streamed());
+  EXPECT_TRUE(clip->samples.empty());
+  ASSERT_GT(clip->length(), AudioClip::kStreamAboveSeconds);
+  constexpr int kRate = AudioClip::kSampleRate;
+  auto mix = [](Mixer& m, int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    m.Mix(out.data(), frames);
+    return out;
+  };
+  auto expectSame = [](const std::vector<float>& got, const std::vector<float>& want, size_t from, const char* what) {
+    ASSERT_LE(from + got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], want[from + i], 1e-4f) << what << " at " << i;
+  };
+
+  Mixer straight;
+  Mixer::VoiceId id = straight.Play(clip, {});
+  std::vector<float> whole = mix(straight, 3 * kRate);
   float peak = 0;
-  for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+  for (float v : whole) peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.01f);
+
+  straight.SetTime(id, 1.0);  // back
+  expectSame(mix(straight, kRate / 2), whole, 2 * kRate, "after a jump back");
+
+  Mixer later;
+  later.Play(clip, {}, 2.0);  // far ahead of the first block
+  expectSame(mix(later, kRate / 2), whole, 4 * kRate, "started later");
+
+  Mixer unheard;  // a run nobody hears moves on without decoding, then plays on
+  unheard.Play(clip, {});
+  unheard.Advance(kRate + kRate / 2);
+  expectSame(mix(unheard, kRate), whole, 3 * kRate, "after unheard frames");
+
+  Mixer looping;
+  VoiceParams loop;
+  loop.loop = true;
+  const int tail = kRate / 4;
+  looping.Play(clip, loop, static_cast<double>(clip->frames() - tail) / kRate);
+  std::vector<float> wrapped = mix(looping, tail + kRate);
+  expectSame(std::vector<float>(wrapped.begin() + 2 * (tail + 1), wrapped.end()), whole, 2, "after the loop");
 }
 
 TEST(AudioClipLoad, BrokenOrMissingFilesAreErrors) {

@@ -12,6 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/NavigationGrid.h"
 #include "game/ai/enemies/EnemyBehaviour.h"
+#include "game/ai/final_bosses/FinalBossBehaviour.h"
+#include "game/camera/ActivationArea.h"
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Tags.h"
@@ -189,8 +191,24 @@ void Autopilot::_Look(engine::Runtime& rt) {
         if (int c = _Cell({at.x + dx, at.y + dy}); c >= 0) _blocked[static_cast<size_t>(c)] = true;
   }
 
-  // The goal: the key while it lies in the level, then the princess or the way out.
+  // The goal: a final boss while one fights (its arena's doors stay locked until it falls) or
+  // sleeps in its arena, then the key while it lies in the level, then the princess or the way
+  // out.
   _hasGoal = false;
+  for (game::FinalBossBehaviour* b : rt.FindObjectsOfType<game::FinalBossBehaviour>())
+    if (!b->enemyIsDead && b->gameObject()->CompareTag(game::Tags::Enemy)) {
+      _goal = {b->transform().position().xy(), "the boss", nullptr};
+      _hasGoal = true;
+      return;
+    }
+  // A boss asleep in its arena wakes when the hero steps into the area that holds it; its
+  // arena's door may only appear when it falls, so wake it first.
+  for (game::ActivationArea* a : rt.FindObjectsOfType<game::ActivationArea>())
+    if (!a->activated && a->target && a->target->GetComponentInChildren<game::FinalBossBehaviour>(true)) {
+      _goal = {a->transform().position().xy(), "the sleeping boss's arena", nullptr};
+      _hasGoal = true;
+      return;
+    }
   for (game::KeyController* k : rt.FindObjectsOfType<game::KeyController>()) {
     _goal = {k->transform().position().xy(), "the key", nullptr};
     _hasGoal = true;
@@ -205,6 +223,13 @@ void Autopilot::_Look(engine::Runtime& rt) {
   for (game::ScenePortal* d : rt.FindObjectsOfType<game::ScenePortal>())
     if (!d->isReturnPortal && d->LeadsSomewhere()) {
       _goal = {d->transform().position().xy(), "the exit door", nullptr};
+      _hasGoal = true;
+      return;
+    }
+  // A boss arena's door may only appear when its boss falls: make for where the map puts it.
+  if (_level)
+    for (const engine::tiled::MapObject* d : _level->ExitDoors()) {
+      _goal = {_level->Position(*d), "the way out (its door not there yet)", nullptr};
       _hasGoal = true;
       return;
     }

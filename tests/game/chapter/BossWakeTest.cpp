@@ -2,13 +2,13 @@
 // the boss in front of the hero. That holds only if the boss is inside the camera's view from
 // every cell where the hero can first step into the area; an area drawn too wide, or a boss set
 // too deep in its arena, wakes it off screen and the card names a boss nobody sees.
-// The check covers the mountains' arenas, drawn to this rule; the other worlds' designers may
-// widen it to theirs.
+// Every level of the campaign that holds a boss is checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <queue>
 #include <set>
 
@@ -61,8 +61,11 @@ Vec2 CameraCentre(const LevelMap& level, Vec2 hero, Vec2 half) {
   return hero;
 }
 
-bool InView(Vec2 camera, Vec2 half, Vec2 p) {
-  return std::fabs(p.x - camera.x) <= half.x - kMargin && std::fabs(p.y - camera.y) <= half.y - kMargin;
+// How far `p` lies outside the view centred on `camera` (0 when it is inside, with the margin).
+float OutOfView(Vec2 camera, Vec2 half, Vec2 p) {
+  const float ox = std::max(0.f, std::fabs(p.x - camera.x) - (half.x - kMargin));
+  const float oy = std::max(0.f, std::fabs(p.y - camera.y) - (half.y - kMargin));
+  return std::hypot(ox, oy);
 }
 
 // The walkable cells inside `area` that the hero can step onto first, coming from his start
@@ -100,38 +103,52 @@ std::vector<std::pair<int, int>> EntryCells(const LevelMap& level, const Rect& a
   return entries;
 }
 
-TEST(MountainBosses, AnActivationAreaWakesItsBossInView) {
+TEST(CampaignBosses, AnActivationAreaWakesItsBossInView) {
   const float halfHeight = CameraHalfHeight();
   ASSERT_GT(halfHeight, 0);
   const Vec2 half{halfHeight * kAspect, halfHeight};
-  int bosses = 0;
+  int bossLevels = 0;
   for (const std::string& name : CampaignLevels()) {
     std::string error;
     auto level = LoadLevel(name, &error);
     ASSERT_NE(level, nullptr) << error;
-    const engine::tiled::Property* world = engine::tiled::FindProperty(level->map.properties, "world");
-    if (!world || world->value != "SnowyMountains") continue;
+    const auto bosses = level->Under("Bosses/");
+    if (bosses.empty()) continue;
+    ++bossLevels;
     auto heroes = level->Of("Characters/Hero");
     if (heroes.size() != 1) continue;  // the layout tests report a level without its one hero
     const Vec2 start = level->Position(*heroes[0]);
 
+    std::set<int> woken;
     for (const MapObject* area : level->Of("Game/ActivationArea")) {
       const engine::tiled::Property* ref = FindProp(*area, "ActivationArea.target");
       if (!ref || ref->type != "object") continue;
       const MapObject* boss = level->ById(ref->value.get<int>());
       if (!boss || boss->type.rfind("Bosses/", 0) != 0) continue;
-      ++bosses;
+      woken.insert(boss->id);
       const Vec2 at = level->Position(*boss);
       const auto entries = EntryCells(*level, RectOf(*level, *area), start);
       EXPECT_FALSE(entries.empty()) << name << ": the hero cannot step into the area that wakes " << boss->name;
+      // One line per area: the worst way in, and how many ways in share the fault.
+      float worst = 0;
+      Vec2 worstAt{};
+      int unseen = 0;
       for (auto [x, y] : entries) {
         const Vec2 hero = level->dashing->CellCenter(x, y);
-        EXPECT_TRUE(InView(CameraCentre(*level, hero, half), half, at))
-            << boss->name << " wakes out of view when the hero steps in at " << level->Cell(hero);
+        const float out = OutOfView(CameraCentre(*level, hero, half), half, at);
+        if (out <= 0) continue;
+        ++unseen;
+        if (out > worst) worst = out, worstAt = hero;
       }
+      EXPECT_EQ(unseen, 0) << boss->name << " wakes " << std::fixed << std::setprecision(1) << worst
+                           << " units out of view when the hero steps in at " << level->Cell(worstAt) << " ("
+                           << unseen << " of " << entries.size() << " ways into " << area->name
+                           << " wake it unseen)";
     }
+    for (const MapObject* boss : bosses)
+      EXPECT_TRUE(woken.count(boss->id)) << level->Where(*boss) << " waits behind no activation area";
   }
-  EXPECT_EQ(bosses, 3) << "the ice woman, the crystal warden and the memory breaker each wait behind an activation area";
+  EXPECT_GT(bossLevels, 0) << "no level of the campaign holds a boss";
 }
 
 }  // namespace

@@ -37,9 +37,7 @@ TEST_P(CampaignLoads, RunsHeadlessWithoutAnError) {
   }
 }
 
-std::string LoadParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
-
-INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLoads, ::testing::ValuesIn(CampaignLevels()), LoadParamName);
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLoads, ::testing::ValuesIn(CampaignLevels()), LevelParamName);
 
 }  // namespace
 }  // namespace chapter_test

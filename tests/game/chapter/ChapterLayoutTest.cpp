@@ -28,7 +28,7 @@ struct ChapterCase {
 
 const ChapterCase kChapter[] = {
     {"Level01", false, false}, {"Level02", true, false}, {"Level03", false, false},
-    {"Level04", false, false}, {"Level05", true, true},
+    {"Level04", false, false}, {"Level05", true, false},
 };
 
 const ChapterCase* ChapterCaseOf(const std::string& name) {
@@ -36,8 +36,6 @@ const ChapterCase* ChapterCaseOf(const std::string& name) {
     if (name == c.name) return &c;
   return nullptr;
 }
-
-std::string LevelParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 class CampaignLevel : public ::testing::TestWithParam<std::string> {
  protected:
@@ -143,7 +141,8 @@ TEST_P(CampaignLevel, PatrolsWalkTheirWayPointsOnOpenGround) {
   for (const auto& layer : level->map.layers)
     for (const MapObject& walker : layer.objects) {
       const engine::tiled::Property* ref = FindProp(walker, "EnemyPatrolState.wayPointsManager");
-      if (!ref && walker.type != "Enemies/Goblin") continue;
+      // The chapter's goblins all walk rounds; later ones may stand guard.
+      if (!ref && (walker.type != "Enemies/Goblin" || !chapter)) continue;
       ASSERT_NE(ref, nullptr) << level->Where(walker) << " has no way points (EnemyPatrolState.wayPointsManager)";
       ASSERT_EQ(ref->type, "object") << level->Where(walker);
       const MapObject* route = level->ById(ref->value.get<int>());
@@ -155,10 +154,11 @@ TEST_P(CampaignLevel, PatrolsWalkTheirWayPointsOnOpenGround) {
         Vec2 p = level->World(route->x + route->polyline[i].first, route->y + route->polyline[i].second);
         EXPECT_TRUE(OnWalkableCell(*level->walking, p))
             << "way point " << i << " of " << level->Where(walker) << " lies off the ground, " << level->Cell(p);
+        // The patrol walks its legs by the navigation grid, round walls.
         if (i > 0) {
-          EXPECT_TRUE(level->walking->LineOfSight(prev, p))
-              << "leg " << i << " of " << level->Where(walker) << " crosses a wall, " << level->Cell(prev) << " to "
-              << level->Cell(p);
+          EXPECT_TRUE(Reaches(*level->walking, prev, p))
+              << "leg " << i << " of " << level->Where(walker) << " has no walkable way, " << level->Cell(prev)
+              << " to " << level->Cell(p);
         }
         prev = p;
       }

@@ -1,6 +1,8 @@
 #pragma once
 // The chapter's level maps as data: parsed by the engine's own map loader, with the walkable
 // grid the engine bakes for them, so the checks here see exactly what the game plays.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@ const std::vector<std::string>& CampaignLevels();
 int LevelNumber(const std::string& name);
 // "Level07" for 7.
 std::string LevelName(int number);
+// A level-name test parameter as the test's name.
+inline std::string LevelParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 struct LevelMap {
   std::string name;

@@ -1,9 +1,10 @@
 // The whole chapter, played like a player plays it: from the title page (Submit for a new
-// game) through Level01..Level05 to the princess and the win page, by a closed-loop
-// autopilot that sees the scene and drives the real input. Then the save slot must hold the
-// run (scene, score, coins, kills), read both through the save system and by the savetool;
-// and the game executable, replaying the autopilot's recorded input with the same seed,
-// must play the very same run to the very same end.
+// game) through Level01..Level05, where the snatcher carries the princess off at the garden's
+// end, and on through Level05's exit door into Level06, by a closed-loop autopilot that sees
+// the scene and drives the real input. Then the save slot must hold the run (scene, score,
+// coins, kills), read both through the save system and by the savetool; and the game
+// executable, replaying the autopilot's recorded input with the same seed, must play the very
+// same run to the very same end.
 //
 // God mode is switched on once Level01 has loaded (and with --set debug.godMode=true in the
 // executable), so that a run cannot end in a game over: the hero still takes every hit and
@@ -30,7 +31,9 @@
 #include "game/flow/StateDump.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/WinGameScreen.h"
+#include "game/ai/final_bosses/snatcher/SnatchArea.h"
+#include "game/player/PrincessController.h"
+#include "game/ui/HUD.h"
 
 namespace chapter_test {
 namespace {
@@ -39,7 +42,7 @@ namespace fs = std::filesystem;
 
 constexpr long kSubmitFrame = 90;             // the title page has faded in and focused its button
 constexpr long kFramesPerLevel = 5 * 60 * 60;  // five minutes of game time
-constexpr long kFramesAfterWin = 120;          // the win page fades in
+constexpr long kFramesAfterArrival = 120;      // the hero stands in Level06
 
 // The executable's own part of the state dump (app/main.cpp), so both dumps read alike.
 void AddGameStateToDumps() {
@@ -105,6 +108,7 @@ std::map<std::string, nlohmann::json> SaveToolDump(const std::string& folder) {
   return records;
 }
 
+// `coins` is the hero's gold, which the slot keeps as its coins.
 void ExpectSlotHoldsTheRun(const std::string& folder, game::SceneId scene, int score, int coins, int kills) {
   SCOPED_TRACE("savetool dump " + folder);
   std::map<std::string, nlohmann::json> records = SaveToolDump(folder);
@@ -126,7 +130,7 @@ void ExpectSlotHoldsTheRun(const std::string& folder, game::SceneId scene, int s
 
 struct PlayThrough : ChapterWorld {};
 
-TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTheRun) {
+TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageThroughTheSnatchToLevel06AndTheSlotKeepsTheRun) {
   const fs::path gameExe = fs::path(GAME_BUILD_DIR) / "game";
   ASSERT_TRUE(fs::exists(gameExe)) << "build the game executable (target game_exe) first: " << gameExe;
   ASSERT_TRUE(fs::exists(fs::path(GAME_BUILD_DIR) / "savetool")) << "build the savetool first";
@@ -143,10 +147,10 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
   ASSERT_NE(gm, nullptr);
 
   Autopilot pilot(*input);
-  const std::vector<std::string> levels{"Level01", "Level02", "Level03", "Level04", "Level05"};
+  const std::vector<std::string> levels{"Level01", "Level02", "Level03", "Level04", "Level05", "Level06"};
   size_t reached = 0;  // levels entered so far
-  long levelStarted = 0, wonAt = 0, frame = 1;
-  bool savedInLevel05 = false;
+  long levelStarted = 0, snatchedAt = 0, arrivedAt = 0, frame = 1;
+  bool savedInLevel05 = false, bannerShown = false, heldDuringSnatch = true;
   int lowestHealth = 4;  // how close the run came to the game over god mode keeps away
   std::string route;  // frames spent per level, for the log
   const auto started = std::chrono::steady_clock::now();
@@ -162,44 +166,55 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
       ++reached;
       levelStarted = frame;
     }
-    if (reached == levels.size() && frame - levelStarted == 300 && !wonAt) {
+    if (reached == 5 && frame - levelStarted == 300) {
       savedInLevel05 = true;
-      EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level05) << "the slot holds the last level while it is played";
+      EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level05) << "the slot holds the level while it is played";
     }
-    if (gm->gameState == game::GameState::WinGame && !wonAt) wonAt = frame;
+    if (reached == 5) {
+      game::SnatchArea* area = rt.FindObjectOfType<game::SnatchArea>();
+      if (area && area->triggered && !snatchedAt) snatchedAt = frame;
+      // Play holds while the snatcher flies to her and off with her.
+      if (snatchedAt && frame < snatchedAt + 60 && gm->gameState != game::GameState::Loading) heldDuringSnatch = false;
+      if (game::HUD* hud = rt.FindObjectOfType<game::HUD>(); hud && hud->levelText)
+        bannerShown |= hud->levelText->text == "The princess has been taken!";
+    }
+    ASSERT_NE(gm->gameState, game::GameState::WinGame) << "Level05's princess no longer ends the game";
+    if (reached == levels.size() && gm->gameState == game::GameState::InGame && !arrivedAt) arrivedAt = frame;
     if (game::PlayerController* hero = game::PlayerController::instance(); hero && reached > 0)
       lowestHealth = std::min(lowestHealth, hero->health);
-    if (wonAt && frame >= wonAt + kFramesAfterWin) break;
+    if (arrivedAt && frame >= arrivedAt + kFramesAfterArrival) break;
     ASSERT_NE(gm->gameState, game::GameState::GameOver) << "game over in " << pilot.Where();
     if (reached == 0) {
       ASSERT_LT(frame, kSubmitFrame + 600) << "Submit on the title page did not start Level01 (scene " << scene << ")";
-    } else if (!wonAt && frame - levelStarted > kFramesPerLevel) {
+    } else if (!arrivedAt && frame - levelStarted > kFramesPerLevel) {
       FAIL() << "stuck for five minutes of game time in " << pilot.Where() << " (frame " << frame << ", "
              << pilot.swings() << " swings, " << pilot.dashes() << " dashes so far)";
     }
   }
   ASSERT_EQ(reached, levels.size());
   EXPECT_TRUE(savedInLevel05) << "the slot was read while Level05 was played";
-  route += " Level05 " + std::to_string(wonAt - levelStarted);
+  EXPECT_GT(snatchedAt, 0) << "the hero stepped into the garden's snatch area";
+  EXPECT_TRUE(heldDuringSnatch) << "play holds while the snatcher takes her";
+  EXPECT_TRUE(bannerShown) << "the banner told the player she was taken";
   const auto played = std::chrono::steady_clock::now();
-  EXPECT_EQ(rt.activeScene()->name, "Level05");
-  EXPECT_EQ(gm->gameState, game::GameState::WinGame);
-  EXPECT_FALSE(rt.FindObjectsOfType<game::WinGameScreen>().empty()) << "the win page is shown";
+  EXPECT_EQ(rt.activeScene()->name, "Level06");
+  EXPECT_EQ(gm->gameState, game::GameState::InGame);
   EXPECT_GT(pilot.dashes(), 0) << "Level02's chasm takes a dash";
 
   // The slot holds the run: read through the save system, and by the savetool.
-  const int score = gm->totalScore, coins = gm->totalCoins, kills = gm->totalKilledEnemies;
+  game::PlayerController* hero = game::PlayerController::instance();
+  ASSERT_NE(hero, nullptr);
+  const int score = gm->totalScore, coins = gm->totalCoins, kills = gm->totalKilledEnemies, gold = hero->gold();
   EXPECT_GT(score, 0);
   EXPECT_GT(coins, 0);
   EXPECT_GT(kills, 0);
-  // The win writes the run's summary as the manager loaded it at the start (the flow tests
-  // pin this), so the scene a new game's slot holds after the win is the first level again.
-  EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level01);
+  EXPECT_GE(gold, coins) << "every coin is gold too";
+  EXPECT_EQ(game::SaveSystem::LoadCurrentScene(), game::SceneId::Level06);
   EXPECT_EQ(game::SaveSystem::LoadScore(), score);
-  EXPECT_EQ(game::SaveSystem::LoadCoins(), coins);
-  EXPECT_EQ(game::SaveSystem::LoadKilledEnemies(), kills);
+  EXPECT_EQ(game::SaveSystem::LoadCoins(), gold);
+  EXPECT_EQ(game::SaveSystem::LoadKilledEnemies(), kills) << "the kills are kept with the score, though nothing was won";
   const std::string slot = game::SaveSystem::gamePath() + "Slot0";
-  ExpectSlotHoldsTheRun(slot, game::SceneId::Level01, score, coins, kills);
+  ExpectSlotHoldsTheRun(slot, game::SceneId::Level06, score, gold, kills);
   // Read back from text, as the executable's dump is, so that numbers compare alike.
   const nlohmann::ordered_json here = nlohmann::ordered_json::parse(engine::StateDump::Capture(rt).dump());
   engine::Settings::SetCurrent(nullptr);
@@ -218,20 +233,19 @@ TEST_F(PlayThrough, TheChapterPlaysFromTheTitlePageToTheWinPageAndTheSlotKeepsTh
   ASSERT_FALSE(lines.empty()) << "no state dump; see " << exeData.path() << "/stderr.txt";
   const auto replayed = std::chrono::steady_clock::now();
   auto ms = [](auto d) { return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+  route += " Level06 " + std::to_string(frame - levelStarted);
   std::printf("frames per level:%s; %ld frames, %d swings, %d dashes, lowest health %d; score %d, coins %d, kills %d; "
               "in-process %s ms, executable %s ms\n",
               route.c_str(), frame, pilot.swings(), pilot.dashes(), lowestHealth, score, coins, kills, ms(played - started).c_str(),
               ms(replayed - played).c_str());
   const nlohmann::ordered_json there = nlohmann::ordered_json::parse(lines.back(), nullptr, false);
   ASSERT_FALSE(there.is_discarded()) << lines.back();
-  EXPECT_EQ(there["scene"], "Level05");
-  EXPECT_EQ(there["gameState"], "WinGame");
-  const auto& screens = there["ui"]["screens"];
-  EXPECT_NE(std::find(screens.begin(), screens.end(), "WinGameScreen"), screens.end()) << "the win page is shown";
+  EXPECT_EQ(there["scene"], "Level06");
+  EXPECT_EQ(there["gameState"], "InGame");
   EXPECT_EQ(FirstDifference(here, there), "") << "the executable's run went another way than the in-process one";
   std::string exeSlot = slot;
   exeSlot.replace(0, data.path().size(), exeData.path());
-  ExpectSlotHoldsTheRun(exeSlot, game::SceneId::Level01, score, coins, kills);
+  ExpectSlotHoldsTheRun(exeSlot, game::SceneId::Level06, score, gold, kills);
 }
 
 }  // namespace

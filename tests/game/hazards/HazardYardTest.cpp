@@ -52,4 +52,22 @@ TEST_F(HazardYardTest, TheFirstShowingKillsTheHeroAndTheGoblinOnTheirPlatesAndTh
   EXPECT_FALSE(goblinRef) << "the dead goblin is removed";
 }
 
+TEST_F(HazardYardTest, GodModeKeepsTheHeroStandingOnHisPlate) {
+  std::string error;
+  ASSERT_TRUE(rt.LoadScene(test_support::FixturesDir() + "/maps/HazardYard.tmj", &error)) << error;
+  MakeStandInHud();
+  MakeGameManager();
+  gm->godMode = true;
+  PlayerController* hero = PlayerController::instance();
+  GameObject* goblinObject = rt.Find("Goblin");
+  ASSERT_TRUE(hero && goblinObject);
+  Ref<GameObject> goblinRef(goblinObject);
+
+  Until(6.0);
+  EXPECT_FALSE(hero->died) << "the plate showed twice under him";
+  EXPECT_TRUE(hero->spriteHolder->gameObject()->activeSelf());
+  EXPECT_EQ(gm->gameState, GameState::InGame);
+  EXPECT_TRUE(!goblinRef || goblinRef->GetComponent<EnemyBehaviour>()->enemyIsDead) << "god mode is the hero's alone";
+}
+
 }  // namespace

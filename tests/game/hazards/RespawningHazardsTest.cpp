@@ -1,7 +1,8 @@
 // The marsh's standing hazards, built from their templates over a bank of real floor with a
 // real camera: a burning pool flings a fire rock south that sets the first ground it reaches
 // on fire and is flung again after it crumbles; a scorch mark flares up again after its fire
-// goes out; a rune keeps opening summoning circles. Each works only while it is in view.
+// goes out; a rune keeps opening summoning circles; a book shelf lets go book after book.
+// Each works only while it is in view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +81,25 @@ TEST_F(RespawningHazardsTest, AScorchMarkFlaresAgainAndARuneKeepsOpeningCircles)
   EXPECT_EQ(seen["SummonCircle"].size(), 5u) << "every 2.8 s: 0.6 s of warning, 0.8 s of fire, 1.4 s of rest";
   for (Vec2 at : seen["SummonCircle"]) EXPECT_NEAR(at.x, 3, 1e-3);
   for (const std::string& line : log.lines()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+}
+
+TEST_F(RespawningHazardsTest, ABookShelfKeepsSlidingBooksWhileInView) {
+  rt.Instantiate("Hazards/BookShelf", {-2, 0, 0});
+  auto seen = Watch(3.5f, {"SlidingBook"});
+  ASSERT_EQ(seen["SlidingBook"].size(), 1u) << "a book 1.2 s after the shelf comes into view";
+  std::vector<GameObject*> books = Named("Book");
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_NEAR(books[0]->transform().position().x, 0, 0.1f) << "two units out along the shelf";
+
+  seen = Watch(14.5f, {"SlidingBook"});
+  EXPECT_EQ(seen["SlidingBook"].size(), 2u) << "each 1.2 s after the one before is gone (6.5 s)";
+  for (Vec2 at : seen["SlidingBook"]) EXPECT_NEAR(at.x, -2, 1e-3);
+  EXPECT_LE(Named("SlidingBook").size(), 1u) << "one book at a time";
+
+  LookAt(200);
+  EXPECT_TRUE(Watch(10, {"SlidingBook"}).empty()) << "out of view the shelf rests";
+  LookAt(0);
+  EXPECT_EQ(Watch(2, {"SlidingBook"})["SlidingBook"].size(), 1u) << "and slides again when it is seen";
 }
 
 }  // namespace

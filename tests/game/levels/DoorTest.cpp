@@ -190,6 +190,27 @@ TEST_F(DoorTest, TheLastLevelsDoorStaysShutAndSaysWhyWithOneLogLine) {
   }
   EXPECT_EQ(log.Count("Level06 does not exist"), 1) << "said once, at the door's creation";
   EXPECT_EQ(log.Count("ReturnDoor"), 0) << "a return door never leads anywhere, so it says nothing";
+  auto* label = notice->GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "The way on is not open yet");
+}
+
+TEST_F(DoorTest, TheCampaignsLastDoorSaysTheRoadEndsAndLoadsNothing) {
+  InstallScene("LevelsDoorTo", "Level63");
+  VisitAndWait("Level63");
+  ASSERT_NE(Door(), nullptr);
+  EXPECT_FALSE(Door()->LeadsSomewhere());
+  engine::GameObject* notice = Door()->sealedNotice.Get();
+  ASSERT_NE(notice, nullptr);
+  auto* label = notice->GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, ScenePortal::kRoadEndsText);
+
+  PutHeroAt("Door");
+  Seconds(3);
+  ExpectShut("there is no level after the last");
+  EXPECT_TRUE(notice->activeSelf()) << "the hero is told why";
+  EXPECT_EQ(log.Count("does not exist"), 0) << "the campaign's end is no fault to warn about";
 }
 
 TEST(KeyAsset, OneSharedAssetPerFileAndClearErrorsForBadOnes) {

@@ -130,7 +130,11 @@ TEST_F(HeroCombatTest, InstantDeathSparesAnAttackingHeroAndRestartBringsTheSprit
 
   gm->godMode = true;
   hero->ForceDie();
-  EXPECT_TRUE(hero->died) << "god mode does not stop an instant death";
+  EXPECT_FALSE(hero->died) << "god mode stops an instant death too";
+  EXPECT_EQ(gameOverPage->shown, 0);
+  gm->godMode = false;
+  hero->ForceDie();
+  EXPECT_TRUE(hero->died);
   EXPECT_FALSE(hero->spriteHolder->gameObject()->activeSelf());
   EXPECT_EQ(gameOverPage->shown, 1);
 

@@ -159,6 +159,8 @@ TEST_F(Flow, OnlyPainlessRinhoShowsTheWinPage) {
   for (FinalBossId id : {FinalBossId::PainlessRinho, FinalBossId::MecaSpiderBoss, FinalBossId::NightShadow}) {
     SCOPED_TRACE(std::string(EnumName(id)));
     for (WinGameScreen* page : rt.FindObjectsOfType<WinGameScreen>()) rt.Destroy(page->gameObject());
+    ASSERT_NE(gm, nullptr);
+    gm->gameState = GameState::InGame;
     GameObject* go = Body();
     State(go, "a", true);
     Ref<FinalBossController> boss = Boss(go, [&](FinalBossController& b) { b.finalBossId = id; });
@@ -167,6 +169,8 @@ TEST_F(Flow, OnlyPainlessRinhoShowsTheWinPage) {
     ASSERT_TRUE(StepUntil([&] { return !boss; }));
     rt.StepFixed();
     EXPECT_EQ(rt.FindObjectOfType<WinGameScreen>() != nullptr, id == FinalBossId::PainlessRinho);
+    // The last boss's fall wins the game, as the princess did: the state, and the run saved.
+    EXPECT_EQ(gm->gameState == GameState::WinGame, id == FinalBossId::PainlessRinho);
   }
 }
 
