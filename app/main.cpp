@@ -1,6 +1,10 @@
 // The game executable: plays in a window, or headless at a fixed step for tests and replays.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include "engine/core/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/Platform.h"
@@ -31,6 +36,13 @@
 #include "game/ui/Texts.h"
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+engine::Runtime*& WebRuntime() {
+  static engine::Runtime* runtime = nullptr;
+  return runtime;
+}
+#endif
 
 std::string DataFolder(const Options& o) {
   if (!o.dataDir.empty()) engine::Platform::SetPersistentDataPath(o.dataDir);
@@ -133,7 +145,13 @@ int Run(const Options& o) {
   const long frames = o.frames >= 0 ? o.frames : (o.headless ? 600 : -1);
   auto dump = [&] { std::cout << engine::StateDump::Capture(rt).dump() << "\n" << std::flush; };
   uint64_t last = SDL_GetPerformanceCounter();
-  for (long f = 1; frames < 0 || f <= frames; ++f) {
+#ifdef __EMSCRIPTEN__
+  WebRuntime() = &rt;
+#endif
+  long f = 0;
+  engine::RunFrameLoop([&] {
+    if (frames >= 0 && f >= frames) return false;
+    ++f;
     for (auto& c : replay.ChangesAt(f)) {
       if (SDL_Event device; Replay::DeviceEvent(c, device))
         input.HandleEvent(device);
@@ -150,9 +168,10 @@ int Run(const Options& o) {
     }
     rt.Step(dt);
     if (!o.recordFile.empty()) recorder.Frame(f, input.CurrentValues().values);
-    if (input.quitRequested || engine::Platform::QuitRequested()) break;
+    if (input.quitRequested || engine::Platform::QuitRequested()) return false;
     if (o.dumpState && o.dumpEvery > 0 && f % o.dumpEvery == 0 && f != frames) dump();
-  }
+    return true;
+  });
   if (o.dumpState) dump();
   engine::Settings::SetCurrent(nullptr);
   if (!o.screenshot.empty() && !render.drawing) {
@@ -167,6 +186,15 @@ int Run(const Options& o) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's hook for checks and tools: the state dump of the running game as JSON text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_state_dump() {
+  static std::string text;
+  text = WebRuntime() ? engine::StateDump::Capture(*WebRuntime()).dump() : "{}";
+  return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "ranking") return game::RunRankingCommand(argc, argv);

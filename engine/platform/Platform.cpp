@@ -6,6 +6,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -28,6 +32,10 @@ std::string StripSeparator(std::string p) {
 // Asked once: SDL creates the folder, and the answer does not change while the game runs.
 const std::string& PreferenceFolder() {
   static const std::string folder = [] {
+#ifdef __EMSCRIPTEN__
+    // The page mounts its IndexedDB here before the game starts (engine/platform/web/pre.js).
+    return std::string("/persistent");
+#endif
     if (char* p = SDL_GetPrefPath("SwordHero", "SwordHero")) {
       std::string s = StripSeparator(p);
       SDL_free(p);
@@ -65,6 +73,14 @@ std::string Platform::PersistentDataPath() {
 }
 
 void Platform::SetPersistentDataPath(std::string path) { Override() = StripSeparator(std::move(path)); }
+
+void Platform::FlushPersistentData() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({
+    if (Module.persistentSync) Module.persistentSync();
+  });
+#endif
+}
 
 void Platform::Quit() { QuitFlag() = true; }
 bool Platform::QuitRequested() { return QuitFlag(); }

@@ -19,6 +19,9 @@ class Platform {
   static std::string PersistentDataPath();
   // Empty clears the override.
   static void SetPersistentDataPath(std::string path);
+  // Makes what was just written under the data folder survive the process: nothing to do on a
+  // desktop; in a browser the folder lives in memory and is copied to the page's IndexedDB.
+  static void FlushPersistentData();
 
   // Asks the main loop to end after the current frame.
   static void Quit();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -130,6 +131,7 @@ bool Settings::Save(std::string* error) const {
     if (error) *error = "cannot replace " + _path + ": " + ec.message();
     return false;
   }
+  Platform::FlushPersistentData();
   return true;
 }
 

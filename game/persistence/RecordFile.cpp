@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/platform/Platform.h"
 #include "game/persistence/CipherStream.h"
 #include "game/persistence/NrbfDecoder.h"
 #include "game/persistence/NrbfEncoder.h"
@@ -128,6 +129,7 @@ void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   }
   _SyncFolder(path);
   RemoveStaleTemporaryRecords(std::filesystem::path(path).parent_path().string());
+  engine::Platform::FlushPersistentData();
 }
 
 void WriteRecordFile(const std::string& path, const SaveValue& value, const RecordCodec& codec) {
