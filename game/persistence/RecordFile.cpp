@@ -14,7 +14,9 @@
 #include <string_view>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
 #include "engine/platform/Platform.h"
+#endif
 #include "game/persistence/CipherStream.h"
 #include "game/persistence/NrbfDecoder.h"
 #include "game/persistence/NrbfEncoder.h"
@@ -129,7 +131,11 @@ void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   }
   _SyncFolder(path);
   RemoveStaleTemporaryRecords(std::filesystem::path(path).parent_path().string());
+#ifdef __EMSCRIPTEN__
+  // The browser's data folder reaches its lasting storage only when flushed. The save tools
+  // compile this file without the engine, and a desktop has nothing to flush.
   engine::Platform::FlushPersistentData();
+#endif
 }
 
 void WriteRecordFile(const std::string& path, const SaveValue& value, const RecordCodec& codec) {
