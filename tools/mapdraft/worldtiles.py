@@ -186,13 +186,13 @@ def recolour_pixel(px, classes, look):
     return (round(nr * 255), round(ng * 255), round(nb * 255), a)
 
 
-def recolour(rows, spec, look):
+def recolour(rows, kind, look):
     columns = len(rows[0]) // TILE
     by_tile = {}
-    for ids, classes in spec.get("tiles", []):
+    for ids, classes in kind.get("tiles", []):
         for i in ids:
             by_tile[i] = classes
-    fire = fire_mask(rows) if spec.get("keep_fire") else None
+    fire = fire_mask(rows) if kind.get("keep_fire") else None
     cache = {}
     out = []
     for y, row in enumerate(rows):
@@ -202,7 +202,7 @@ def recolour(rows, spec, look):
             if fire and fire[y][x]:
                 new_row.append(px)
                 continue
-            classes = by_tile.get(tile, spec["classes"])
+            classes = by_tile.get(tile, kind["classes"])
             key = (px, id(classes))
             if key not in cache:
                 cache[key] = recolour_pixel(px, classes, look)
@@ -217,7 +217,7 @@ def main():
     ap.add_argument("--content", default=os.path.join(here, "..", "..", "content"))
     a = ap.parse_args()
     tiles_dir = os.path.join(a.content, "tiles")
-    for name, spec in TILESETS.items():
+    for name, kind in TILESETS.items():
         with open(os.path.join(tiles_dir, name + ".tsj"), encoding="utf-8") as f:
             tileset = json.load(f)
         rows = read_png(os.path.join(tiles_dir, tileset["image"]))
@@ -225,7 +225,7 @@ def main():
             folder = info["folder"]
             out_dir = os.path.join(tiles_dir, folder)
             os.makedirs(out_dir, exist_ok=True)
-            write_png(os.path.join(out_dir, tileset["image"]), recolour(rows, spec, LOOKS[folder]))
+            write_png(os.path.join(out_dir, tileset["image"]), recolour(rows, kind, LOOKS[folder]))
             with open(os.path.join(out_dir, name + ".tsj"), "w", encoding="utf-8") as f:
                 json.dump(dict(tileset, name=f"{name}_{folder}"), f, indent=2)
                 f.write("\n")
@@ -238,13 +238,13 @@ def main():
         with open(os.path.join(tiles_dir, folder, "house_roofs.tsj"), "w", encoding="utf-8") as f:
             json.dump(dict(roofs, name="house_roofs" + (f"_{folder}" if folder else "")), f, indent=2)
             f.write("\n")
-    for name, spec in SPRITES.items():
+    for name, kind in SPRITES.items():
         with open(os.path.join(a.content, "sprites", name + ".json"), encoding="utf-8") as f:
             sheet = json.load(f)
         rows = read_png(os.path.join(a.content, "sprites", sheet["image"]))
         for info in WORLD_LOOKS.values():
             folder = info["folder"]
-            write_png(os.path.join(a.content, "sprites", f"{name}_{folder}.png"), recolour(rows, spec, LOOKS[folder]))
+            write_png(os.path.join(a.content, "sprites", f"{name}_{folder}.png"), recolour(rows, kind, LOOKS[folder]))
             with open(os.path.join(a.content, "sprites", f"{name}_{folder}.json"), "w", encoding="utf-8") as f:
                 json.dump(dict(sheet, image=f"{name}_{folder}.png"), f, indent=2)
                 f.write("\n")

@@ -1,4 +1,4 @@
-#include "game/camera/AspectUtility.h"
+#include "game/camera/Letterbox.h"
 
 #include <algorithm>
 #include <climits>

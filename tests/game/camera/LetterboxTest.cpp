@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/camera/AspectUtility.h"
+#include "game/camera/Letterbox.h"
 #include "support/GameTestWorld.h"
 
 namespace {
