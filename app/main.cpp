@@ -113,7 +113,7 @@ int Run(const Options& o) {
   input.pollEvents = !window->headless();
   input.SetBindings(settings.bindings());
   std::string touchMode = settings.GetString("touch.mode", "auto");
-  input.SetTouchEnabled(o.touch || touchMode == "on" || (touchMode == "auto" && SDL_GetNumTouchDevices() > 0));
+  input.SetTouchEnabled(o.touch || touchMode == "on" || (touchMode == "auto" && engine::Platform::HasTouchScreen()));
   engine::UISystem ui(rt);
   engine::PhysicsSystem physics(rt);
   physics.debugDraw = o.debugPhysics;

@@ -36,15 +36,21 @@ TouchControls::~TouchControls() {
     if (label.texture && RenderDevice::IsAlive(label.device)) SDL_DestroyTexture(label.texture);
 }
 
+namespace {
+// Sized by the shorter side: on a portrait screen the height would make the joystick and the
+// buttons overlap.
+float ShorterSide() { return static_cast<float>(std::min(Screen::width(), Screen::height())); }
+}  // namespace
+
 TouchControls::Circle TouchControls::joystickArea() const {
   float H = static_cast<float>(Screen::height());
-  float r = size * H;
+  float r = size * ShorterSide();
   return {{r * 1.6f, H - r * 1.6f}, r};
 }
 
 TouchControls::Circle TouchControls::button(const std::string& name) const {
   float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
-  float r = size * H * 0.55f;
+  float r = size * ShorterSide() * 0.55f;
   if (name == "Attack") return {{W - r * 2.0f, H - r * 2.2f}, r};
   return {{W - r * 4.4f, H - r * 1.3f}, r * 0.85f};
 }

@@ -2,7 +2,7 @@
 // The on-screen controls for touch screens: a joystick at the bottom left ("Joystick", a 2D
 // axis) and two buttons at the bottom right ("Attack", "Dash"), each labelled with its name.
 // Fingers (or the mouse, when touch is forced on) drive them; they draw on the "UIControls"
-// sorting layer. `size` is the joystick radius as a fraction of the screen height. A game
+// sorting layer. `size` is the joystick radius as a fraction of the screen's shorter side. A game
 // hides them (`shown` false) on pages with nothing to steer, such as a title page: hidden,
 // they neither draw nor take fingers.
 #include <map>

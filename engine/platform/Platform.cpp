@@ -67,6 +67,13 @@ std::string Platform::SystemLanguage() {
   return language;
 }
 
+bool Platform::HasTouchScreen() {
+#ifdef __EMSCRIPTEN__
+  if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 || 'ontouchstart' in window ? 1 : 0; })) return true;
+#endif
+  return SDL_GetNumTouchDevices() > 0;
+}
+
 std::string Platform::PersistentDataPath() {
   if (!Override().empty()) return Override();
   return PreferenceFolder();

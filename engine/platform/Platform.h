@@ -1,6 +1,6 @@
 #pragma once
 // What the game asks of the device it runs on: which platform it is, where it may keep its
-// files, the user's language, and a polite request to close.
+// files, the user's language, whether it has a touch screen, and a polite request to close.
 #include <string>
 
 namespace engine {
@@ -13,6 +13,11 @@ class Platform {
   static PlatformKind PlatformId();
   // The user's preferred language as an ISO 639 code ("en", "es"); "en" when unknown.
   static std::string SystemLanguage();
+
+  // Whether the device has a touch screen, for showing on-screen controls: a touch device SDL
+  // knows of; in a browser, a page that takes touch (a phone, a tablet, a touch laptop), which
+  // the page tells before the first touch, when SDL still knows of none.
+  static bool HasTouchScreen();
 
   // The per-user writable folder of the game, without a trailing separator. The app's
   // --data-dir (or a test) overrides it; otherwise it is the platform's preference folder.

@@ -177,6 +177,14 @@ void PlayerController::HandleControls() {
     movementDirection = input ? engine::Vec2{input->GetAxis("Horizontal"), input->GetAxis("Vertical")} : engine::Vec2{};
     attackPressed = input && input->GetButtonDown("Fire1");
     dashPressed = input && input->GetButtonDown("Fire2");
+    // A desktop build on a touch screen (the browser on a phone) steers with the on-screen
+    // controls too; the keys keep the upper hand while they are pressed.
+    if (input && input->touchEnabled()) {
+      const engine::Vec2 stick = input->GetAxis2D("Joystick");
+      if (movementDirection == engine::Vec2{} && stick.Length() > kDeadZone) movementDirection = stick;
+      attackPressed = attackPressed || input->GetButtonDown("Attack");
+      dashPressed = dashPressed || input->GetButtonDown("Dash");
+    }
   }
   // Fire1 fires the held power-up in place of the sword.
   usePowerUpPressed = attackPressed && powerUpHolderController && powerUpHolderController->HasPowerUp();

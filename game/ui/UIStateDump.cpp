@@ -1,7 +1,13 @@
-// The UI's part of --dump-state: which pages are up and what the HUD reads, so that replayed
-// tests can assert on what the player sees.
+// The UI's part of --dump-state: which pages are up, what the HUD reads and where each button
+// can be tapped, so that replayed tests and the browser check can assert on what the player
+// sees and press what the player would.
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/HUD.h"
@@ -12,6 +18,31 @@
 
 namespace game {
 namespace {
+
+// The buttons that a tap at their centre would press (not covered, interactable), at that
+// centre as a fraction of the screen (y down), which is also where it lies on a page's canvas.
+nlohmann::ordered_json TappableButtons(engine::Runtime& rt) {
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+  engine::UISystem* ui = engine::UISystem::Current();
+  if (!ui) return buttons;
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  for (engine::Button* b : rt.FindObjectsOfType<engine::Button>()) {
+    engine::Vec2 centre;
+    if (!engine::ButtonScreenCentre(b, centre) || ui->ButtonAt(centre) != b) continue;
+    buttons.push_back({{"name", b->gameObject()->name}, {"x", centre.x / w}, {"y", centre.y / h}});
+  }
+  return buttons;
+}
+
+// Whether the on-screen joystick and buttons are drawn and take fingers, and where their
+// centres are (fractions of the screen, y down) with the joystick's reach.
+nlohmann::ordered_json TouchControlsState(const engine::TouchControls& touch) {
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  auto at = [&](const engine::TouchControls::Circle& c) { return nlohmann::ordered_json{c.centre.x / w, c.centre.y / h}; };
+  const engine::TouchControls::Circle stick = touch.joystickArea();
+  return {{"active", touch.active()},       {"joystick", at(stick)}, {"joystickRadius", stick.radius / h},
+          {"attack", at(touch.button("Attack"))}, {"dash", at(touch.button("Dash"))}};
+}
 
 template <class T>
 void AddShown(engine::Runtime& rt, const char* name, nlohmann::ordered_json& screens) {
@@ -36,6 +67,8 @@ const bool kProvider = [] {
                    {"swords", text(hud->swordText)},    {"scene", text(hud->sceneText)},
                    {"timePlaying", hud->timePlaying}};
     }
+    ui["buttons"] = TappableButtons(rt);
+    if (engine::Input* input = engine::Input::Current()) ui["touchControls"] = TouchControlsState(input->touch());
     out["ui"] = ui;
   });
   return true;

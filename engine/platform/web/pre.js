@@ -26,6 +26,8 @@ Module.preRun.push(function () {
       if (again) { again = false; Module.persistentSync(); }
     });
   };
+  // Nothing written is waiting to reach the IndexedDB (for checks that reload the page).
+  Module.persistentSyncIdle = function () { return !running && !again; };
 })();
 
 // SDL's audio driver hands each audio context it opens to this function (newer toolchains ship it;

@@ -260,6 +260,32 @@ TEST_F(InputTest, TouchJoystickAndButtonsFollowFingers) {
   Screen::Set(960, 540);
 }
 
+// A phone held upright is as common as one held sideways: on every shape the joystick, its
+// catch area and the two buttons lie on the screen apart from each other, so each finger lands
+// on the control it aims at.
+TEST(TouchControlsLayout, ControlsStayApartAndOnScreenInPortraitAndLandscape) {
+  const int shapes[][2] = {{960, 540}, {250, 540}, {540, 540}, {1200, 540}};
+  TouchControls t;
+  for (auto [w, h] : shapes) {
+    Screen::Set(w, h);
+    const TouchControls::Circle stick = t.joystickArea(), attack = t.button("Attack"), dash = t.button("Dash");
+    const TouchControls::Circle catchArea{stick.centre, stick.radius * 1.8f};
+    auto apart = [](const TouchControls::Circle& a, const TouchControls::Circle& b) {
+      return (a.centre - b.centre).Length() >= a.radius + b.radius;
+    };
+    auto onScreen = [&](const TouchControls::Circle& c) {
+      return c.centre.x - c.radius >= 0 && c.centre.y - c.radius >= 0 && c.centre.x + c.radius <= float(w) &&
+             c.centre.y + c.radius <= float(h);
+    };
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_TRUE(apart(catchArea, attack));
+    EXPECT_TRUE(apart(catchArea, dash));
+    EXPECT_TRUE(apart(attack, dash));
+    EXPECT_TRUE(onScreen(stick) && onScreen(attack) && onScreen(dash));
+  }
+  Screen::Set(960, 540);
+}
+
 TEST(InputBindingsJson, CustomBindingsReplaceTheirEntriesAndBadOnesAreRefused) {
   InputBindings b;
   std::string err;

@@ -60,6 +60,42 @@ TEST_F(HeroMovementTest, TheTouchJoystickHasADeadZoneUpToAQuarterAndGivesFullSpe
   EXPECT_TRUE(input->touchEnabled());
 }
 
+// The desktop build in a browser on a phone: the on-screen controls steer the hero as on Android,
+// the keys win while held, and without a touch screen the touch names do nothing.
+TEST_F(HeroMovementTest, OnTheDesktopBuildATouchScreensControlsSteerTooWithTheKeysFirst) {
+  Floor({-20, -20}, {20, 20});
+  ASSERT_EQ(gm->platformId, PlatformId::PC);
+  PlayerController* hero = SpawnHero();
+  ASSERT_NE(hero, nullptr);
+  auto velocityX = [&] { return hero->_rigidbody2d->velocity().x; };
+  input->SetAxis("Joystick.x", 1);
+  rt.StepFixed();
+  EXPECT_EQ(velocityX(), 0) << "no touch screen: the joystick is not there";
+
+  input->SetTouchEnabled(true);
+  struct Case {
+    float joystick, keys, velocity;
+    const char* what;
+  };
+  const float speed = hero->moveSpeed;
+  const Case cases[] = {
+      {1, 0, speed, "the joystick alone"},
+      {0.2f, 0, 0, "inside the dead zone"},
+      {1, -1, -speed, "the keys win over the joystick"},
+  };
+  for (const Case& c : cases) {
+    input->SetAxis("Joystick.x", c.joystick);
+    input->SetAxis("Horizontal", c.keys);
+    rt.StepFixed();
+    EXPECT_NEAR(velocityX(), c.velocity, 1e-4f) << c.what;
+  }
+  input->SetAxis("Joystick.x", 0);
+  input->SetAxis("Horizontal", 0);
+  input->SetAxis("Vertical", 1);
+  Press("Dash");
+  EXPECT_TRUE(hero->playerIsRolling) << "the on-screen Dash button";
+}
+
 TEST_F(HeroMovementTest, DashDirectionBoostsAComponentUnderATenthFivefold) {
   Floor({-20, -20}, {20, 20});
   PlayerController* hero = SpawnHero();
