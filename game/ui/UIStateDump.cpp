@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/ranking/RankingView.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/GameOverScreen.h"
 #include "game/ui/HUD.h"
@@ -66,6 +67,14 @@ const bool kProvider = [] {
                    {"coins", text(hud->coinsText)},     {"score", text(hud->scoreText)},
                    {"swords", text(hud->swordText)},    {"scene", text(hud->sceneText)},
                    {"timePlaying", hud->timePlaying}};
+    }
+    // The leaderboard: the names it lists and the message it shows instead, when it is up.
+    if (RankingView* ranking = rt.FindObjectOfType<RankingView>()) {
+      nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+      for (const UserTop10Data& user : ranking->userTopData) rows.push_back(user.userName);
+      const engine::Text* message = ranking->messageText.Get();
+      ui["ranking"] = {{"rows", rows},
+                       {"message", message && message->gameObject()->activeInHierarchy() ? message->text : ""}};
     }
     ui["buttons"] = TappableButtons(rt);
     if (engine::Input* input = engine::Input::Current()) ui["touchControls"] = TouchControlsState(input->touch());

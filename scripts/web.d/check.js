@@ -3,10 +3,11 @@
 // game with the hero and the on-screen controls, steers the hero with the touch joystick, goes
 // back to the title through the pause page (which saves the play time), reloads the page and
 // checks that the save slot still holds what was saved. The game is read through the page's
-// state dump (Module.stateDump); every press is a touch event on the canvas.
+// state dump (Module.stateDump); every press is a touch event on the canvas. On the way it opens
+// the leaderboard against a stand-in score service, through the browser's fetch.
 //   node scripts/web.d/check.js URL|BUILDDIR SHOTDIR
 // Given a folder (build-web), it serves it on a free port of 127.0.0.1 itself.
-// Writes SHOTDIR/title.png and SHOTDIR/level01.png; prints the download size and the time to the
+// Writes SHOTDIR/title.png, leaderboard.png and level01.png; prints the download size and the time to the
 // title page; exits non-zero on the first failure, saying what it waited for and the last state.
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -174,8 +175,39 @@ function serve(dir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}/`)));
 }
 
+// A stand-in for the score service on another loopback port (so the page's requests are
+// cross-origin, as they are to a real service): it answers the top-10 and profile calls in the
+// service's wire format, allows any origin, and counts what it was asked.
+const serviceNames = ['Web Check Runner', 'Second Runner'];
+function scoreService(asked) {
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Methods': 'POST',
+    'Access-Control-Allow-Headers': 'Content-Type, Accept' };
+  const server = http.createServer((req, res) => {
+    if (req.method === 'OPTIONS') { res.writeHead(204, cors); res.end(); return; }
+    let body = '';
+    req.on('data', (d) => (body += d));
+    req.on('end', () => {
+      let answer;
+      try {
+        const call = JSON.parse(body);
+        asked.push(call.function);
+        if (call.function === 'getTop10')
+          answer = serviceNames.map((name, i) => ({ userId: 'u' + i, userName: name, userScore: 900 - i * 100, userPictureUrl: '', userPosition: i + 1 }));
+        else if (call.function === 'getUserProfile')
+          answer = { ...call.getUserProfileData, userPosition: 3 };
+      } catch (e) {}
+      res.writeHead(answer ? 200 : 400, { ...cors, 'Content-Type': 'application/json' });
+      res.end(answer ? JSON.stringify(answer) : '{}');
+    });
+  });
+  server.unref();
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}/games_score_api/`)));
+}
+
 async function run() {
-  const url = fs.existsSync(target) && fs.statSync(target).isDirectory() ? await serve(target) : target;
+  let url = fs.existsSync(target) && fs.statSync(target).isDirectory() ? await serve(target) : target;
+  const asked = [];
+  url += (url.includes('?') ? '&' : '?') + 'ranking=' + encodeURIComponent(await scoreService(asked));
   startChrome();
   const page = await connect();
   await page.send('Network.enable');
@@ -192,6 +224,16 @@ async function run() {
   console.log(`web check: title page after ${seconds.toFixed(1)} s; downloaded ${(page.received / 1048576).toFixed(1)} MiB`);
   await sleep(500);
   await screenshot(page, path.join(shotDir, 'title.png'));
+
+  // The leaderboard, over the browser's fetch to the score service.
+  await tap(page, state, 'LeaderboardButton');
+  state = await waitFor(page, 'leaderboard rows from the score service', (s) =>
+    serviceNames.every((n) => (s.ui?.ranking?.rows || []).includes(n)) && button(s, 'Back'), 30000);
+  if (!asked.includes('getTop10')) fail('the score service was not asked for the top 10: ' + JSON.stringify(asked));
+  console.log(`web check: leaderboard from the score service (${asked.join(', ')}): ${state.ui.ranking.rows.join(', ')}`);
+  await screenshot(page, path.join(shotDir, 'leaderboard.png'));
+  await tap(page, state, 'Back');
+  state = await waitFor(page, 'title page back from the leaderboard', (s) => !s.ui?.ranking && button(s, 'PlayButton'));
 
   await tap(page, state, 'PlayButton');
   state = await waitFor(page, 'Level01 in game with the hero and the touch controls', (s) =>

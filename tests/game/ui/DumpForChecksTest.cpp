@@ -7,6 +7,8 @@
 
 #include "engine/core/StateDump.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/ranking/RankingApiClient.h"
+#include "game/ranking/RankingView.h"
 #include "game/ui/MainScreen.h"
 
 using namespace game;
@@ -83,6 +85,25 @@ TEST_F(DumpForChecksTest, TheSaveSectionReadsTheSlotFromStorageAndReportsABadRec
   EXPECT_TRUE(save.contains("error")) << save.dump();
   EXPECT_FALSE(save.contains("scene"));
   for (const auto& record : records) EXPECT_TRUE(std::filesystem::exists(record)) << record;
+}
+
+TEST_F(DumpForChecksTest, TheLeaderboardsNamesOrItsMessageAreThereWhileItIsUp) {
+  RankingApiClient::url.clear();
+  auto ranking = [&] { return engine::StateDump::Capture(rt)["ui"].value("ranking", nlohmann::ordered_json()); };
+  EXPECT_TRUE(ranking().is_null()) << "no leaderboard up";
+
+  RankingView* view = RankingView::Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(ranking(), nlohmann::ordered_json({{"rows", nlohmann::ordered_json::array()}, {"message", RankingView::kLocalEmpty}}));
+  view->Hide();
+
+  SaveSystem::SaveScore(SlotId::Slot0, 300);
+  view = RankingView::Open();
+  Frames(1);
+  EXPECT_EQ(ranking(), nlohmann::ordered_json({{"rows", nlohmann::ordered_json::array({"Slot 1"})}, {"message", ""}}));
+  view->Hide();
+  Frames(1);
+  EXPECT_TRUE(ranking().is_null()) << "closed";
 }
 
 }  // namespace
