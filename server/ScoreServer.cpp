@@ -62,6 +62,9 @@ bool ScoreServer::Start(std::string* error) {
   server->set_payload_max_length(_options.maxBody);
   // An idle kept-alive connection holds a worker, and Stop waits for every worker.
   server->set_keep_alive_timeout(1);
+  // A reply goes out in two writes (head, then body): on a kept-alive connection Nagle would
+  // hold the body back until the client's delayed ACK, some 40 ms per request.
+  server->set_tcp_nodelay(true);
   server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (_limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
     res.status = 429;

@@ -38,6 +38,7 @@ inline std::unique_ptr<httplib::Client> NewClient(int port, bool keepAlive = fal
   client->set_read_timeout(10);
   client->set_write_timeout(10);
   client->set_keep_alive(keepAlive);
+  client->set_tcp_nodelay(true);
   return client;
 }
 
