@@ -8,7 +8,11 @@ namespace game {
 
 void RankingItemView::UpdateView(const UserTop10Data& user) {
   userTop10Data = user;
-  if (userNameText) userNameText->text = user.userName;
+  if (userNameText) {
+    const bool blank = user.userName.find_first_not_of(" \t") == std::string::npos;
+    userNameText->text = blank ? kNoName : user.userName;
+    userNameText->translate = blank;
+  }
   if (userScoreText) userScoreText->text = "score:" + user.userScore;
   auto picture = ToSprite(user.userPictureUrl);
   if (picture) engine::Log::Info("TRYTOLOADREXTURE");

@@ -1,5 +1,7 @@
 #pragma once
-// One row of the leaderboard: a player's name, score and picture.
+// One row of the leaderboard: a player's name, score and picture. A player who never set a
+// name (the game sends an empty one then) is shown as kNoName, in the player's language; a
+// name is otherwise drawn as written.
 #include <memory>
 #include <string>
 
@@ -19,6 +21,8 @@ class RankingItemView : public engine::Component {
   engine::Ref<engine::Text> userScoreText;
   engine::Ref<engine::RawImage> userImage;
   UserTop10Data userTop10Data;
+
+  static constexpr const char* kNoName = "Anonymous";
 
   void UpdateView(const UserTop10Data& user);
   // The picture text as a texture; null for anything that is not base64 PNG or JPEG.
