@@ -60,6 +60,7 @@ std::string _Name(int user) {
 
 struct LoadResult {
   long answered = 0, failed = 0, wrong = 0;
+  long cutOff = 0;  // sent before the kill, no answer
   double seconds = 0;
   std::vector<double> latencies;  // milliseconds, of the answered requests
 };
@@ -103,9 +104,10 @@ void _Client(int port, const Options& options, Ledger& ledger, unsigned seed, co
         scoretest::Post(*client, scoretest::UserBody(top ? "getTop10" : "getUserProfile", _Id(user), _Name(user), score));
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (reply.status != 200) {
-      if (!stop) {
-        ++out.failed;
-        if (!cut && out.failed <= 3) std::fprintf(stderr, "score_bench: HTTP %d: %s\n", reply.status, reply.body.c_str());
+      if (stop) {
+        ++out.cutOff;
+      } else if (++out.failed <= 3) {
+        std::fprintf(stderr, "score_bench: HTTP %d: %s\n", reply.status, reply.body.c_str());
       }
       std::lock_guard lock(entry.mutex);
       if (score > 0) entry.unanswered.push_back(score);
@@ -171,8 +173,9 @@ LoadResult _Load(scoretest::ScoreServerProcess& server, const Options& options, 
   if (killAfter > 0) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return acknowledged >= killAfter || finished == options.clients; });
-    server.Kill();
+    // Calls already sent are cut off by the kill; none is started after it.
     stop = true;
+    server.Kill();
   }
   for (std::thread& t : threads) t.join();
   LoadResult total;
@@ -180,6 +183,7 @@ LoadResult _Load(scoretest::ScoreServerProcess& server, const Options& options, 
   for (LoadResult& r : results) {
     total.answered += r.answered;
     total.failed += r.failed;
+    total.cutOff += r.cutOff;
     total.wrong += r.wrong;
     total.latencies.insert(total.latencies.end(), r.latencies.begin(), r.latencies.end());
   }
@@ -289,13 +293,13 @@ bool _Run(const std::string& label, const std::string& database, const Options& 
 
   const long planned = long(options.clients) * options.requests;
   const LoadResult cut = _Load(server, options, ledger, 2000, planned / 2);
-  std::printf("  SIGKILL after %ld of %ld planned requests answered (%ld cut off)\n", cut.answered, planned,
-              cut.failed);
+  std::printf("  SIGKILL after %ld of %ld planned requests answered (%ld cut off, %ld failed before)\n", cut.answered,
+              planned, cut.cutOff, cut.failed);
   if (!server.Start(database, &error)) {
     std::printf("  cannot restart the server: %s\n", error.c_str());
     return false;
   }
-  ok = cut.wrong == 0 && ok;
+  ok = cut.wrong == 0 && cut.failed == 0 && ok;
   ok = _PrintCheck("after restart", _Verify(server.Port(), ledger), lost) && ok;
   server.Stop();
   std::fflush(stdout);
