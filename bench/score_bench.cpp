@@ -58,6 +58,13 @@ std::string _Name(int user) {
   return kNames[user % 4] + std::to_string(user);
 }
 
+// A score as the server wrote it; -1 for anything that is not a whole number from 0 up.
+std::int64_t _Score(const std::string& text) {
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  return text.empty() || *end != '\0' || v < 0 ? -1 : v;
+}
+
 struct LoadResult {
   long answered = 0, failed = 0, wrong = 0;
   long cutOff = 0;  // sent before the kill, no answer
@@ -128,16 +135,16 @@ void _Client(int port, const Options& options, Ledger& ledger, unsigned seed, co
       bool ok = list && list->users.size() <= 10 && !list->users.empty();
       // Every submitted score is unique; only users seen so far through a read alone tie, at 0.
       for (std::size_t k = 0; ok && k < list->users.size(); ++k) {
-        const std::int64_t here = std::stoll(list->users[k].userScore);
-        ok = list->users[k].userPosition == int(k) + 1 &&
-             (k == 0 || here < std::stoll(list->users[k - 1].userScore) ||
+        const std::int64_t here = _Score(list->users[k].userScore);
+        ok = here >= 0 && list->users[k].userPosition == int(k) + 1 &&
+             (k == 0 || here < _Score(list->users[k - 1].userScore) ||
               (here == 0 && list->users[k - 1].userScore == "0"));
       }
       if (!ok && ++out.wrong <= 3) std::fprintf(stderr, "score_bench: a wrong top 10: %s\n", reply.body.c_str());
     } else {
       auto profile = game::ranking::ParseUserProfile(reply.body, &error);
       if ((!profile || profile->userId != _Id(user) || profile->userName != _Name(user) ||
-           std::stoll(profile->userScore) < atLeast) &&
+           _Score(profile->userScore) < atLeast) &&
           ++out.wrong <= 3)
         std::fprintf(stderr, "score_bench: a wrong profile for %s, acknowledged %lld: %s\n", _Id(user).c_str(),
                      static_cast<long long>(atLeast), reply.body.c_str());
@@ -220,7 +227,7 @@ Check _Verify(int port, Ledger& ledger) {
       ++check.unanswered;
       continue;
     }
-    const std::int64_t stored = std::stoll(profile->userScore);
+    const std::int64_t stored = _Score(profile->userScore);
     const std::int64_t acknowledged = entry.acknowledged;
     if (stored < acknowledged) {
       if (++check.lost <= 5)
