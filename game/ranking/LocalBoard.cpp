@@ -50,6 +50,8 @@ std::optional<Top10Data> LocalBoard::Refresh(UserTop10Data* current, std::string
   *current = UserTop10Data{_SlotId(slot), SlotName(slot), "0", "", 0};
   if (auto mine = store->Find(ranking::kSchema, _SlotId(slot), error)) *current = _Wire(*mine);
   else if (!error->empty()) return std::nullopt;
+  // The slots' bests just went into the board's file (in a browser, to the page's storage).
+  engine::Platform::FlushPersistentData();
   return out;
 }
 

@@ -240,6 +240,7 @@ async function run() {
     s.scene === 'Level01' && s.gameState === 'InGame' && s.hero && !onScreens(s, 'LoadingScreen') && s.ui?.touchControls?.active);
   console.log('web check: Level01 in game, hero at ' + JSON.stringify(state.hero.position));
 
+  const playFrom = { frame: state.frame, at: Date.now() };
   // Steer: a finger on the joystick, pushed towards each side in turn until the hero moves.
   const stick = state.ui.touchControls;
   const centre = await toPage(page, stick.joystick[0], stick.joystick[1]);
@@ -265,6 +266,7 @@ async function run() {
   }
   if (!moved) fail('the hero did not move under the touch joystick; still at ' + JSON.stringify(state.hero.position));
   console.log(`web check: the touch joystick moved the hero from ${JSON.stringify(from)} to ${JSON.stringify(state.hero.position)}`);
+  console.log(`web check: ${((state.frame - playFrom.frame) * 1000 / (Date.now() - playFrom.at)).toFixed(0)} frames per second in Level01 (headless, software GL)`);
 
   state = await waitFor(page, 'pause button', (s) => button(s, 'PauseButton'));
   await tap(page, state, 'PauseButton');
