@@ -85,6 +85,18 @@ bool ScoreServer::Start(std::string* error) {
     res.status = reply.status;
     res.set_content(reply.body, "application/json");
   });
+  // The game's browser build calls from its own page, another origin. The service takes no
+  // cookies or credentials, so any origin may read its replies (refusals included), and the
+  // preflight that a JSON POST brings is answered without touching the store.
+  server->Options(kPathPattern, [](const httplib::Request&, httplib::Response& res) {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "POST");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type, Accept");
+    res.set_header("Access-Control-Max-Age", "600");
+  });
+  server->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+  });
   // httplib's own refusals (413 for a long body, 404 for another path) get a JSON body too.
   server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content(ScoreService::ErrorBody("HTTP " + std::to_string(res.status)), "application/json");

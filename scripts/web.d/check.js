@@ -5,8 +5,11 @@
 // checks that the save slot still holds what was saved. The game is read through the page's
 // state dump (Module.stateDump); every press is a touch event on the canvas. On the way it opens
 // the leaderboard against a stand-in score service, through the browser's fetch.
-//   node scripts/web.d/check.js URL|BUILDDIR SHOTDIR
-// Given a folder (build-web), it serves it on a free port of 127.0.0.1 itself.
+//   node scripts/web.d/check.js URL|BUILDDIR SHOTDIR [--score-server PATH]
+// Given a folder (build-web), it serves it on a free port of 127.0.0.1 itself. With
+// --score-server (the native build's score-server) the leaderboard plays against the real
+// service on a free loopback port, over a SQLite file in a temporary folder; without it, against
+// a stand-in.
 // Writes SHOTDIR/title.png, leaderboard.png and level01.png; prints the download size and the time to the
 // title page; exits non-zero on the first failure, saying what it waited for and the last state.
 const { spawn } = require('child_process');
@@ -15,15 +18,23 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 
-const target = process.argv[2] || 'http://127.0.0.1:8080/';
-const shotDir = process.argv[3] || os.tmpdir();
+const args = process.argv.slice(2);
+const serverAt = args.indexOf('--score-server');
+const scoreServerPath = serverAt >= 0 ? args.splice(serverAt, 2)[1] : null;
+const target = args[0] || 'http://127.0.0.1:8080/';
+const shotDir = args[1] || os.tmpdir();
 const width = 390, height = 844;
 const totalTimeoutMs = 300000;
 
 let chrome = null;
 let profile = null;
 
+let scoreServer = null;
+let scoresDir = null;
+
 function cleanUp() {
+  if (scoreServer && scoreServer.exitCode === null) scoreServer.kill();
+  if (scoresDir) fs.rmSync(scoresDir, { recursive: true, force: true });
   if (chrome) chrome.closing = true;
   if (chrome && chrome.exitCode === null) chrome.kill('SIGKILL');
   // Chromium may still be writing its profile as it goes.
@@ -204,10 +215,41 @@ function scoreService(asked) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}/games_score_api/`)));
 }
 
+// The real score service, seeded with the two runners the leaderboard should show.
+async function realScoreService(serverPath) {
+  scoresDir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-check-scores-'));
+  const db = path.join(scoresDir, 'scores.sqlite');
+  scoreServer = spawn(serverPath, ['--listen', '127.0.0.1:0', '--db', db, '--rate', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  scoreServer.on('exit', (code) => { if (!(chrome && chrome.closing)) fail('score-server exited (' + code + ')'); });
+  const serviceUrl = await new Promise((resolve) => {
+    let out = '';
+    scoreServer.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/serving (\S+) from/);
+      if (m) resolve(m[1]);
+    });
+  });
+  for (const [i, name] of serviceNames.entries()) {
+    const body = JSON.stringify({ function: 'getUserProfile', schema: 'BladeOfEmbers',
+      getUserProfileData: { userId: 'web-check-' + i, userName: name, userPictureUrl: '', userScore: 900 - i * 100 } });
+    const status = await new Promise((resolve, reject) => {
+      const req = http.request(serviceUrl, { method: 'POST', headers: { 'Content-Type': 'application/json' } }, (res) => {
+        res.resume();
+        res.on('end', () => resolve(res.statusCode));
+      });
+      req.on('error', reject);
+      req.end(body);
+    });
+    if (status !== 200) fail(`score-server refused to record ${name}: HTTP ${status}`);
+  }
+  return serviceUrl;
+}
+
 async function run() {
   let url = fs.existsSync(target) && fs.statSync(target).isDirectory() ? await serve(target) : target;
   const asked = [];
-  url += (url.includes('?') ? '&' : '?') + 'ranking=' + encodeURIComponent(await scoreService(asked));
+  const serviceUrl = scoreServerPath ? await realScoreService(scoreServerPath) : await scoreService(asked);
+  url += (url.includes('?') ? '&' : '?') + 'ranking=' + encodeURIComponent(serviceUrl);
   startChrome();
   const page = await connect();
   await page.send('Network.enable');
@@ -229,8 +271,8 @@ async function run() {
   await tap(page, state, 'LeaderboardButton');
   state = await waitFor(page, 'leaderboard rows from the score service', (s) =>
     serviceNames.every((n) => (s.ui?.ranking?.rows || []).includes(n)) && button(s, 'Back'), 30000);
-  if (!asked.includes('getTop10')) fail('the score service was not asked for the top 10: ' + JSON.stringify(asked));
-  console.log(`web check: leaderboard from the score service (${asked.join(', ')}): ${state.ui.ranking.rows.join(', ')}`);
+  if (!scoreServerPath && !asked.includes('getTop10')) fail('the score service was not asked for the top 10: ' + JSON.stringify(asked));
+  console.log(`web check: leaderboard from ${scoreServerPath ? 'score-server' : 'the stand-in score service (' + asked.join(', ') + ')'}: ${state.ui.ranking.rows.join(', ')}`);
   await screenshot(page, path.join(shotDir, 'leaderboard.png'));
   await tap(page, state, 'Back');
   state = await waitFor(page, 'title page back from the leaderboard', (s) => !s.ui?.ranking && button(s, 'PlayButton'));
@@ -293,7 +335,9 @@ async function run() {
 
   if (page.exceptions.length) fail('the page threw: ' + page.exceptions.join('; '));
   chrome.closing = true;
+  const exited = new Promise((r) => (chrome.exitCode !== null ? r() : chrome.once('exit', r)));
   await page.close();
+  await Promise.race([exited, sleep(5000)]);
   cleanUp();
   console.log('web check: passed');
 }

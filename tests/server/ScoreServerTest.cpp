@@ -227,6 +227,37 @@ TEST_F(ScoreServerTest, RateLimitPerAddressRefusesWithoutStoringAndRefills) {
   EXPECT_EQ(send(5), 429);
 }
 
+// A page of another origin (the browser build) gets its preflight answered and may read every
+// reply, a refusal too; the preflight stores nothing.
+TEST_F(ScoreServerTest, BrowsersOfAnyOriginMayCallAndReadTheReplies) {
+  scores::ServerOptions options;
+  options.maxBody = 4096;
+  options.rate = 0;
+  Serve(options);
+  httplib::Client http("127.0.0.1", server->Port());
+  const httplib::Headers fromPage = {{"Origin", "http://127.0.0.1:8080"}};
+  auto preflight = http.Options("/games_score_api/", {{"Origin", "http://127.0.0.1:8080"},
+                                                      {"Access-Control-Request-Method", "POST"},
+                                                      {"Access-Control-Request-Headers", "content-type"}});
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "POST");
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Content-Type"), std::string::npos);
+  EXPECT_FALSE(store->Find(game::ranking::kSchema, "eve", nullptr));
+
+  const struct {
+    std::string body;
+    int status;
+  } calls[] = {{_Body("getUserProfile", _Data(70)), 200}, {"not JSON", 400}, {_Body("getTop10", _Data(1)) + std::string(5000, ' '), 413}};
+  for (const auto& c : calls) {
+    auto res = http.Post("/games_score_api/", fromPage, c.body, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*") << "status " << c.status;
+  }
+}
+
 TEST(ScoreServerStart, RefusesBadListenSettings) {
   test_support::TempFolder folder{"scoreserver"};
   std::string error;
