@@ -2,6 +2,8 @@
 // HTTP client for the online services (the score service), driven from the main thread.
 // Transfers run on libcurl's multi interface and advance only inside Poll(), which the game
 // calls once per frame: no threads, no blocking, and every callback runs on the main thread.
+// The browser build runs the same interface over the page's fetch (HttpBrowser.cpp, which says
+// what the browser decides there instead: certificates, redirects, the page's origin).
 //
 // Security policy, applied to the first URL and to every redirect:
 //   - HTTPS only, with the peer certificate and the host name verified; plain HTTP is allowed

@@ -57,6 +57,10 @@ EM_JS(void, web_http_start, (double id, const char* url, const char* headersJson
   };
   fetch(UTF8ToString(url), options).then(function(response) {
     transfer.status = response.status;
+    if (!response.body) {
+      finish({status : response.status, failure : 0, error : "", body : new Uint8Array(0)});
+      return;
+    }
     var reader = response.body.getReader();
     var chunks = [], total = 0;
     var pump = function() {

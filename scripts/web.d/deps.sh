@@ -119,7 +119,7 @@ if [ "$cache_root" != off ] && ! all_stamped; then
     cp -a "$cache_root/$key/prefix" "$prefix"
     # Text files (pkg-config, CMake files) name the folder the libraries were built in.
     built_in=$(cat "$cache_root/$key/done")
-    grep -rlI -- "$built_in" "$prefix" | while read -r f; do sed -i "s|$built_in|$prefix|g" "$f"; done
+    { grep -rlI -- "$built_in" "$prefix" || true; } | while read -r f; do sed -i "s|$built_in|$prefix|g" "$f"; done
     mkdir -p "$deps/stamps"
     for name in zlib libpng freetype ogg vorbis SDL2 SDL2_image SDL2_ttf SDL2_mixer box2d sqlite3; do
       touch "$deps/stamps/$name"
