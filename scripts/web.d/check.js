@@ -246,6 +246,7 @@ async function realScoreService(serverPath) {
 }
 
 async function run() {
+  fs.mkdirSync(shotDir, { recursive: true });
   let url = fs.existsSync(target) && fs.statSync(target).isDirectory() ? await serve(target) : target;
   const asked = [];
   const serviceUrl = scoreServerPath ? await realScoreService(scoreServerPath) : await scoreService(asked);
