@@ -3,11 +3,15 @@
 // that lives for the whole run (template "Game/BossPresentationManager"). A boss asks for its
 // card when it is created; the card fades in, stays 2 s and fades out, and then every
 // IFinalBossPresenterUI hears that the presentation is over, which starts the fight. A boss
-// without a card waits the same 3 s.
+// without a card waits the same 3 s. The card is a banner across the view: when the boss
+// stands where the card would hide it, the card goes low in the view instead.
+#include <map>
 #include <vector>
 
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/render/RenderContext.h"
+#include "engine/ui/UIRect.h"
 #include "game/flow/Identifiers.h"
 #include "game/flow/Reporters.h"
 
@@ -30,8 +34,16 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
   static BossPresentation* instance();
 
   std::vector<BossPresentationData> presentations;
+  // The card's anchoredPosition (canvas units) when its own place would hide more of the boss:
+  // low in the view, clear of a boss that stands north of the hero.
+  engine::Vec2 lowerCardPosition{0, -184};
 
-  void ShowPresentation(FinalBossId id);
+  // `bossPicture` (world units) is where the boss is drawn; the card is placed to hide as
+  // little of it as it can. Without it the card keeps its own place.
+  void ShowPresentation(FinalBossId id, const engine::WorldRect* bossPicture = nullptr);
+  // The anchoredPosition for `card` with the boss drawn over `boss` (canvas units): the card's
+  // own place, or lowerCardPosition when that hides less of the boss.
+  engine::Vec2 CardPosition(engine::GameObject* card, const engine::UIBox& boss);
   void ReportFinishPresentation();
 
   // IFinalBossReporter: nothing to do; the presentation is asked for directly.
@@ -44,6 +56,9 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
 
  private:
   engine::Routine _ShowCard(engine::GameObject* card);
+  engine::GameObject* _CardOf(FinalBossId id) const;
+  // Each card's place as its template lays it out, kept before the card is first moved.
+  std::map<const engine::GameObject*, engine::Vec2> _ownPlaces;
 };
 
 }  // namespace game

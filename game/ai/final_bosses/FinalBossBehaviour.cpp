@@ -30,9 +30,11 @@ void FinalBossBehaviour::OnAwakeObject() {
   enemyAwakeMode = EnemyAwakeMode::AlwaysAwake;
   enemySleepMode = EnemySleepMode::NeverSleep;
   _startingHealth = health;
-  if (BossPresentation* presenter = BossPresentation::instance())
-    presenter->ShowPresentation(finalBossId);
-  else
+  if (BossPresentation* presenter = BossPresentation::instance()) {
+    engine::WorldRect picture{};
+    const bool drawn = spriteHolder && spriteHolder->GetBounds(picture);
+    presenter->ShowPresentation(finalBossId, drawn ? &picture : nullptr);
+  } else
     StartRoutine(_FinishWithoutPresenter());
   ReportAwake();
 }

@@ -44,7 +44,8 @@ ENGINE_REGISTER_COMPONENT(FB::DraculaBoss::DraculaController, "AI.FinalBosses.Dr
                           r.Base<FinalBossBehaviour>();)
 
 ENGINE_REGISTER_COMPONENT(game::BossPresentation, "BossPresentation",
-                          r.Field("presentations", &game::BossPresentation::presentations);)
+                          r.Field("presentations", &game::BossPresentation::presentations);
+                          r.Field("lowerCardPosition", &game::BossPresentation::lowerCardPosition);)
 ENGINE_REGISTER_COMPONENT(game::TitleCardText, "TitleCardText")
 
 ENGINE_REGISTER_COMPONENT(game::WeakPoint, "WeakPoint",
