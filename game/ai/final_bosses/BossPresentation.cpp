@@ -8,6 +8,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/ai/final_bosses/TitleCards.h"
 #include "game/camera/CameraController.h"
 #include "game/effects/ImageFadeEffect.h"
 #include "game/flow/GameManager.h"
@@ -35,9 +37,12 @@ float OverlapArea(const engine::UIBox& a, const engine::UIBox& b) {
 }
 }  // namespace
 
-void BossPresentation::ShowPresentation(FinalBossId id, const engine::WorldRect* bossPicture) {
+void BossPresentation::ShowPresentation(FinalBossId id, const engine::WorldRect* bossPicture, const std::string& title) {
   if (JoysticksUIController* controls = JoysticksUIController::instance()) controls->HideControls();
   engine::GameObject* card = _CardOf(id);
+  // Cards are shared by a boss and its kin, so the name is written each time.
+  if (engine::Transform* name = card ? card->transform().Find("Name") : nullptr)
+    if (auto* text = name->gameObject()->GetComponent<engine::Text>()) text->text = title.empty() ? BossTitle(id) : title;
   auto* rect = card ? card->GetComponent<engine::UIRect>() : nullptr;
   auto* canvas = GetComponent<engine::Canvas>();
   if (rect && canvas) {

@@ -6,6 +6,7 @@
 // without a card waits the same 3 s. The card is a banner across the view: when the boss
 // stands where the card would hide it, the card goes low in the view instead.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/content/FieldCodec.h"
@@ -39,8 +40,9 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
   engine::Vec2 lowerCardPosition{0, -184};
 
   // `bossPicture` (world units) is where the boss is drawn; the card is placed to hide as
-  // little of it as it can. Without it the card keeps its own place.
-  void ShowPresentation(FinalBossId id, const engine::WorldRect* bossPicture = nullptr);
+  // little of it as it can. Without it the card keeps its own place. `title` is the name the
+  // card's "Name" text shows; empty: the id's own words.
+  void ShowPresentation(FinalBossId id, const engine::WorldRect* bossPicture = nullptr, const std::string& title = {});
   // The anchoredPosition for `card` with the boss drawn over `boss` (canvas units): the card's
   // own place, or lowerCardPosition when that hides less of the boss.
   engine::Vec2 CardPosition(engine::GameObject* card, const engine::UIBox& boss);

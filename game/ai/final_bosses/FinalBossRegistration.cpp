@@ -19,7 +19,8 @@ namespace FB = game::AI::FinalBosses;
 
 ENGINE_REGISTER_COMPONENT(FinalBossBehaviour, "FinalBossBehaviour", r.Base<game::EnemyBehaviour>();
                           r.Field("finalBossId", &FinalBossBehaviour::finalBossId);
-                          r.Field("lastDieEffect", &FinalBossBehaviour::lastDieEffect);)
+                          r.Field("lastDieEffect", &FinalBossBehaviour::lastDieEffect);
+                          r.Field("title", &FinalBossBehaviour::title);)
 
 ENGINE_REGISTER_COMPONENT(game::FinalBossController, "FinalBossController", r.Base<FinalBossBehaviour>();
                           r.Field("randomExecutionUpdate", &game::FinalBossController::randomExecutionUpdate);

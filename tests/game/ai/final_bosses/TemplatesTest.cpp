@@ -89,6 +89,49 @@ TEST(BossTemplates, TheTitleCardStandsWhereItHidesLeastOfTheBoss) {
   }
 }
 
+// A kin boss fights under another boss's id and so shares its card; the card must still name
+// the creature on screen, and give the card back its own name for the boss it belongs to.
+TEST(BossTemplates, AKinBosssCardNamesItAndTheSharedCardKeepsItsOwnName) {
+  test_support::GameTestWorld world({.seed = 1});
+  BossPresentation* presenter = BossPresentation::instance();
+  ASSERT_NE(presenter, nullptr);
+  const struct {
+    const char* boss;
+    FinalBossId shares;
+    const char* name;
+  } kin[] = {
+      {"Bosses/IceWoman", FinalBossId::NightShadow, "ICE WOMAN"},
+      {"Bosses/CrystalWarden", FinalBossId::SoulEater, "CRYSTAL WARDEN"},
+      {"Bosses/Serpent", FinalBossId::TwistedPride, "SERPENT"},
+      {"Bosses/StoneColossus", FinalBossId::HeavyArmor, "STONE COLOSSUS"},
+      {"Bosses/NightShadow", FinalBossId::NightShadow, "NIGHT SHADOW"},
+  };
+  for (const auto& k : kin) {
+    SCOPED_TRACE(k.boss);
+    GameObject* card = nullptr;
+    for (const BossPresentationData& p : presenter->presentations)
+      if (p.finalBossId == k.shares) card = p.animationObject.Get();
+    ASSERT_NE(card, nullptr);
+    Transform* nameObject = card->transform().Find("Name");
+    ASSERT_NE(nameObject, nullptr) << "the card's name text is its child 'Name'";
+    Text* name = nameObject->gameObject()->GetComponent<Text>();
+    ASSERT_NE(name, nullptr);
+    GameObject* boss = world.rt.Instantiate(k.boss, {});
+    ASSERT_NE(boss, nullptr);
+    auto* behaviour = boss->GetComponent<FinalBossBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->finalBossId, k.shares);
+    EXPECT_EQ(behaviour->Title(), k.name) << "the HUD's bar reads the same name";
+    EXPECT_EQ(name->text, k.name) << "its card, shown as it woke";
+    presenter->StopAllRoutines();
+    presenter->ShowPresentation(k.shares);
+    EXPECT_EQ(name->text, BossTitle(k.shares)) << "the card of the boss whose id it borrows";
+    presenter->StopAllRoutines();
+    card->SetActive(false);
+    world.rt.DestroyImmediate(boss);
+  }
+}
+
 TEST(BossTemplates, TheSnatcherCarriesAHiddenPrincessAndBlinks) {
   test_support::GameTestWorld world({.seed = 1});
   BossController* boss = BossController::instance();
