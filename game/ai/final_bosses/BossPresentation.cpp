@@ -73,11 +73,13 @@ engine::Vec2 BossPresentation::CardPosition(engine::GameObject* card, const engi
   if (!rect) return {};
   const engine::Vec2 own = _ownPlaces.try_emplace(card, rect->anchoredPosition).first->second;
   if (!canvas || boss.size.x <= 0 || boss.size.y <= 0) return own;
+  const engine::UIBox reach{boss.min - engine::Vec2{kPictureMargin, kPictureMargin},
+                            boss.size + engine::Vec2{2 * kPictureMargin, 2 * kPictureMargin}};
   const engine::Vec2 shown = rect->anchoredPosition;
   rect->anchoredPosition = own;
-  const float hiddenThere = OverlapArea(canvas->BoxOf(card), boss);
+  const float hiddenThere = OverlapArea(canvas->BoxOf(card), reach);
   rect->anchoredPosition = lowerCardPosition;
-  const float hiddenLow = OverlapArea(canvas->BoxOf(card), boss);
+  const float hiddenLow = OverlapArea(canvas->BoxOf(card), reach);
   rect->anchoredPosition = shown;
   return hiddenLow < hiddenThere ? lowerCardPosition : own;
 }

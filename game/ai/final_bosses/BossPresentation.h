@@ -38,6 +38,9 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
   // The card's anchoredPosition (canvas units) when its own place would hide more of the boss:
   // low in the view, clear of a boss that stands north of the hero.
   engine::Vec2 lowerCardPosition{0, -184};
+  // Canvas units added round the boss's picture when the card is placed (half a world unit):
+  // the picture is measured on the boss's first frame, and its other frames reach further.
+  static constexpr float kPictureMargin = 27;
 
   // `bossPicture` (world units) is where the boss is drawn; the card is placed to hide as
   // little of it as it can. Without it the card keeps its own place. `title` is the name the
