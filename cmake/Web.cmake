@@ -38,6 +38,9 @@ function(game_web_link target)
     # The content keeps its build-time path, the one the engine looks under by default.
     "--preload-file=${GAME_CONTENT_DIR}@${GAME_CONTENT_DIR}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${GAME_WEB_DIR}/pre.js")
+  # The content is packed at link time: a changed map or template links again.
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${GAME_CONTENT_DIR}/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files})
 endfunction()
 
 # wasm-ld takes the GNU flags for linking every member of an archive; CMake does not know it.
