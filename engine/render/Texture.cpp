@@ -97,7 +97,10 @@ class _DecodeWorkers {
       ++_idle;
       _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
       --_idle;
-      if (_jobs.empty()) return;
+      if (_jobs.empty()) {
+        SDL_TLSCleanup();  // the decoders' error messages live in SDL's per-thread storage
+        return;
+      }
       std::function<void()> job = std::move(_jobs.front());
       _jobs.pop_front();
       lock.unlock();
