@@ -90,7 +90,7 @@ class _DecodeWorkers {
   }
 
  private:
-  static size_t _Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4); }
+  static size_t _Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1; }
   void _Run() {
     std::unique_lock lock(_mutex);
     for (;;) {
