@@ -199,8 +199,10 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
   std::optional<ImageInfo> info = ProbeImage(bytes);
 #ifndef __EMSCRIPTEN__
   if (info && info->width > 0 && info->height > 0) {
-    // The decoders start here, on this thread: starting them is not safe from several at once.
-    static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+    // What SDL sets up on first use is set up here, on this thread, before any worker runs:
+    // neither the image decoders nor the CPU feature flags (which pick SDL's blitters and sound
+    // converters for good) are safe to set up from two threads at once.
+    static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), SDL_HasSSE2(), SDL_SIMDGetAlignment(), true);
     (void)started;
     auto decode = std::make_shared<_Decode>();
     t = std::shared_ptr<Texture>(new Texture(path, info->width, info->height, decode));
