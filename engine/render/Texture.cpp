@@ -161,7 +161,13 @@ SDL_Surface* Texture::_Pixels() const {
 }
 
 Texture::~Texture() {
-  _Pixels();
+  if (_decode) {
+    // Never used: the decode's pixels go with it, without a word about how it went.
+    std::unique_lock lock(_decode->mutex);
+    _decode->done.wait(lock, [this] { return _decode->finished; });
+    _surface = _decode->surface;
+    _decode->surface = nullptr;
+  }
   _Release(_main);
   _Release(_white);
   for (Scaled& v : _scaled) {
