@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ double TimedLoad(bench::BenchGame& g, const std::string& scene) {
     std::exit(1);
   }
   g.Frames(1);
+  // The benchmark draws nothing: wait for the images as the frame that shows them would.
+  engine::Texture::FinishDecoding();
   return bench::MillisecondsSince(t0);
 }
 

@@ -2,11 +2,15 @@
 // and drawing as the game does it, headless.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "BenchGame.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileLayerRenderer.h"
 
 namespace {
 
@@ -58,5 +62,36 @@ void BM_TwoThousandSprites(benchmark::State& state) {
   state.counters["drawn"] = render.lastFrame().drawn;
 }
 BENCHMARK(BM_TwoThousandSprites)->Arg(0)->Arg(1)->ArgName("rotated")->Unit(benchmark::kMillisecond);
+
+// Level05's frame as the game draws it with the camera walking across the map, its static tile
+// layers through their view textures (viewCache:1) or tile by tile (viewCache:0).
+void BM_Level05Frame(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / "render_bench_level05";
+  std::filesystem::create_directories(dir);
+  {
+    bench::BenchGame g(dir.string());
+    if (!g.Load("Level05")) {
+      state.SkipWithError("Level05 did not load");
+      return;
+    }
+    g.Frames(2);
+    for (TileLayerRenderer* t : g.rt.FindObjectsOfType<TileLayerRenderer>()) t->cacheView = state.range(0) != 0;
+    Camera* cam = Camera::main();
+    Vec3 start = cam->transform().position();
+    int frame = 0;
+    for (auto _ : state) {
+      // A walk of 3 units per second, there and back.
+      float t = static_cast<float>(frame++ % 600) / 60.f;
+      float x = t < 5 ? t * 3 : (10 - t) * 3;
+      cam->transform().SetPosition({start.x + x, start.y + x * 0.3f, start.z});
+      g.render->UpdateVisibility();
+      g.render->DrawFrame();
+      SDL_RenderFlush(g.window->renderer());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Level05Frame)->Arg(1)->Arg(0)->ArgName("viewCache")->Unit(benchmark::kMillisecond);
 
 }  // namespace

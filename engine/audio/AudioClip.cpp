@@ -213,7 +213,11 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& contentPath,
   if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
   std::ifstream in(Content::AssetFile(contentPath), std::ios::binary);
   if (!in) return _Fail(error, contentPath + ": cannot open the sound file"), nullptr;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   auto clip = Decode(contentPath, bytes, error);
   if (clip) cache[contentPath] = clip;
   return clip;

@@ -40,11 +40,22 @@ std::map<std::string, CachedJson>& JsonCache() {
   return c;
 }
 
-std::string FileLabel(const std::string& file) {
+// Labels are made for every object built (error messages name the file); working one out asks
+// the file system, so each file's is kept, per content root.
+const std::string& FileLabel(const std::string& file) {
+  static std::map<std::string, std::string> labels;
+  static std::string labelsRoot;
+  if (labelsRoot != RootDir()) {
+    labels.clear();
+    labelsRoot = RootDir();
+  }
+  auto it = labels.find(file);
+  if (it != labels.end()) return it->second;
   std::error_code ec;
   fs::path rel = fs::relative(file, RootDir(), ec);
-  if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) return "content/" + rel.generic_string();
-  return file;
+  std::string label = file;
+  if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) label = "content/" + rel.generic_string();
+  return labels.emplace(file, std::move(label)).first->second;
 }
 
 // Parsed JSON of a file, cached; null with *error naming the file on failure.

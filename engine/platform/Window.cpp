@@ -56,6 +56,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
   w->_device.id = g_nextDeviceId++;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(w->_device.renderer, &info) == 0) w->_device.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  w->_device.pixelFormat = w->_target ? w->_target->format->format : SDL_GetWindowPixelFormat(w->_window);
+  if (w->_device.pixelFormat == SDL_PIXELFORMAT_UNKNOWN || SDL_BITSPERPIXEL(w->_device.pixelFormat) != 32)
+    w->_device.pixelFormat = 0;
   _AliveDevices().insert(w->_device.id);
   w->_previous = g_current;
   g_current = w.get();

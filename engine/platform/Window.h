@@ -29,6 +29,9 @@ struct RenderDevice {
   SDL_Renderer* renderer = nullptr;
   uint64_t id = 0;
   bool software = false;  // scaling is costly: textures keep pre-scaled copies
+  // The pixel format frames are drawn in (unknown: 0). Software blits from textures of that
+  // format take the fast copy and blend paths.
+  Uint32 pixelFormat = 0;
   static bool IsAlive(uint64_t id);
 };
 

@@ -3,7 +3,16 @@
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/platform/ImageDecode.h"
 
 namespace engine {
 
@@ -41,15 +50,124 @@ _TextureCache& _Cache() {
   static _TextureCache c;
   return c;
 }
+
+SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, std::string* error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    *error = IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) *error = SDL_GetError();
+  return rgba;
+}
+
+#ifndef __EMSCRIPTEN__
+// A few threads that decode images queued by Load, oldest first.
+class _DecodeWorkers {
+ public:
+  static _DecodeWorkers& Get() {
+    static _DecodeWorkers w;
+    return w;
+  }
+  void Post(std::function<void()> job) {
+    {
+      std::lock_guard lock(_mutex);
+      _jobs.push_back(std::move(job));
+      if (_threads.size() < _Count() && _idle == 0) _threads.emplace_back([this] { _Run(); });
+    }
+    _wake.notify_one();
+  }
+  ~_DecodeWorkers() {
+    {
+      std::lock_guard lock(_mutex);
+      _stop = true;
+    }
+    _wake.notify_all();
+    for (std::thread& t : _threads) t.join();
+  }
+
+ private:
+  static size_t _Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1; }
+  void _Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      ++_idle;
+      _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+      --_idle;
+      if (_jobs.empty()) {
+        SDL_TLSCleanup();  // the decoders' error messages live in SDL's per-thread storage
+        return;
+      }
+      std::function<void()> job = std::move(_jobs.front());
+      _jobs.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  std::deque<std::function<void()>> _jobs;
+  std::vector<std::thread> _threads;
+  size_t _idle = 0;
+  bool _stop = false;
+};
+#endif
 }  // namespace
+
+struct Texture::_Decode {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  SDL_Surface* surface = nullptr;
+  std::string error;
+};
+
+std::vector<std::weak_ptr<Texture::_Decode>>& Texture::_Running() {
+  static std::vector<std::weak_ptr<_Decode>> r;
+  return r;
+}
 
 Texture::Texture(SDL_Surface* surface, std::string name) : _name(std::move(name)) {
   _surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
   if (!_surface) _surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  _width = _surface->w;
+  _height = _surface->h;
+}
+
+Texture::Texture(std::string name, int width, int height, std::shared_ptr<_Decode> decode)
+    : _decode(std::move(decode)), _width(width), _height(height), _name(std::move(name)) {}
+
+SDL_Surface* Texture::_Pixels() const {
+  if (_decode) {
+    {
+      std::unique_lock lock(_decode->mutex);
+      _decode->done.wait(lock, [this] { return _decode->finished; });
+      _surface = _decode->surface;
+      _decode->surface = nullptr;
+    }
+    if (!_surface) {
+      Log::Error("cannot decode image " + _name + ": " + _decode->error);
+      _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!_surface) _surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    _decode.reset();
+  }
+  return _surface;
 }
 
 Texture::~Texture() {
+  if (_decode) {
+    // Never used: the decode's pixels go with it, without a word about how it went.
+    std::unique_lock lock(_decode->mutex);
+    _decode->done.wait(lock, [this] { return _decode->finished; });
+    _surface = _decode->surface;
+    _decode->surface = nullptr;
+  }
   _Release(_main);
   _Release(_white);
   for (Scaled& v : _scaled) {
@@ -72,12 +190,51 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     it->second.used = ++cache.clock;
     return it->second.texture;
   }
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    if (error) *error = "cannot load image " + path + ": " + IMG_GetError();
+  std::vector<Uint8> bytes;
+  if (std::ifstream in{path, std::ios::binary}) {
+    in.seekg(0, std::ios::end);
+    bytes.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  } else {
+    if (error) *error = "cannot load image " + path + ": cannot open the file";
     return nullptr;
   }
-  auto t = std::make_shared<Texture>(s, path);
+  std::shared_ptr<Texture> t;
+  std::optional<ImageInfo> info = ProbeImage(bytes);
+#ifndef __EMSCRIPTEN__
+  if (info && info->width > 0 && info->height > 0) {
+    // What SDL sets up on first use is set up here, on this thread, before any worker runs:
+    // neither the image decoders nor the CPU feature flags (which pick SDL's blitters and sound
+    // converters for good) are safe to set up from two threads at once.
+    static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), SDL_HasSSE2(), SDL_SIMDGetAlignment(), true);
+    (void)started;
+    auto decode = std::make_shared<_Decode>();
+    t = std::shared_ptr<Texture>(new Texture(path, info->width, info->height, decode));
+    auto& running = _Running();
+    std::erase_if(running, [](const std::weak_ptr<_Decode>& d) { return d.expired(); });
+    running.push_back(decode);
+    _DecodeWorkers::Get().Post([decode, bytes = std::move(bytes)] {
+      std::string err;
+      SDL_Surface* s = _DecodeBytes(bytes, &err);
+      std::lock_guard lock(decode->mutex);
+      decode->surface = s;
+      decode->error = std::move(err);
+      decode->finished = true;
+      decode->done.notify_all();
+    });
+  }
+#endif
+  if (!t) {
+    std::string err;
+    SDL_Surface* s = _DecodeBytes(bytes, &err);
+    if (!s) {
+      if (error) *error = "cannot load image " + path + ": " + err;
+      return nullptr;
+    }
+    t = std::make_shared<Texture>(s, path);
+  }
   cache.byPath[path] = {t, ++cache.clock};
   cache.bytes += _TextureCache::Size(*t);
   cache.Trim();
@@ -93,6 +250,15 @@ std::shared_ptr<Texture> Texture::White() {
   return white;
 }
 
+void Texture::FinishDecoding() {
+  for (const std::weak_ptr<_Decode>& w : _Running())
+    if (std::shared_ptr<_Decode> d = w.lock()) {
+      std::unique_lock lock(d->mutex);
+      d->done.wait(lock, [&] { return d->finished; });
+    }
+  _Running().clear();
+}
+
 void Texture::ClearCache() {
   _Cache().byPath.clear();
   _Cache().bytes = 0;
@@ -101,13 +267,39 @@ void Texture::ClearCache() {
 SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
   if (slot.texture && slot.device == device.id) return slot.texture;
   _Release(slot);
-  slot.texture = SDL_CreateTextureFromSurface(device.renderer, from);
+  SDL_Surface* converted = nullptr;
+  if (device.software && device.pixelFormat && from->format->format != device.pixelFormat) {
+    // Same pixels with an alpha channel in the frame's channel order.
+    Uint32 format = SDL_ISPIXELFORMAT_ALPHA(device.pixelFormat) ? device.pixelFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (format != from->format->format) converted = SDL_ConvertSurfaceFormat(from, format, 0);
+  }
+  slot.texture = SDL_CreateTextureFromSurface(device.renderer, converted ? converted : from);
+  if (converted) SDL_FreeSurface(converted);
   slot.device = device.id;
   if (slot.texture) SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
   return slot.texture;
 }
 
-SDL_Texture* Texture::Get(const RenderDevice& device) { return _Upload(device, _main, _surface); }
+bool Texture::HasPartialAlpha() const {
+  if (_partialAlpha < 0) {
+    _partialAlpha = 0;
+    SDL_Surface* pixels = _Pixels();
+    SDL_LockSurface(pixels);
+    const auto* px = static_cast<const Uint8*>(pixels->pixels);
+    for (int y = 0; y < pixels->h && !_partialAlpha; ++y) {
+      const Uint8* row = px + y * pixels->pitch;
+      for (int x = 0; x < pixels->w; ++x)
+        if (Uint8 a = row[x * 4 + 3]; a != 0 && a != 255) {
+          _partialAlpha = 1;
+          break;
+        }
+    }
+    SDL_UnlockSurface(pixels);
+  }
+  return _partialAlpha == 1;
+}
+
+SDL_Texture* Texture::Get(const RenderDevice& device) { return _Upload(device, _main, _Pixels()); }
 
 SDL_Texture* Texture::GetSilhouette(const RenderDevice& device) { return _Upload(device, _white, _Silhouette()); }
 
@@ -123,7 +315,7 @@ SDL_Texture* Texture::GetScaled(const RenderDevice& device, float scale, bool si
     SDL_FreeSurface(_scaled.front().surface);
     _scaled.erase(_scaled.begin());
   }
-  SDL_Surface* from = silhouette ? _Silhouette() : _surface;
+  SDL_Surface* from = silhouette ? _Silhouette() : _Pixels();
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, map(from->w)), std::max(1, map(from->h)), 32,
                                                    SDL_PIXELFORMAT_RGBA32);
   if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
@@ -136,7 +328,7 @@ SDL_Texture* Texture::GetScaled(const RenderDevice& device, float scale, bool si
 
 SDL_Surface* Texture::_Silhouette() {
   if (!_silhouette) {
-    _silhouette = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    _silhouette = SDL_ConvertSurfaceFormat(_Pixels(), SDL_PIXELFORMAT_RGBA32, 0);
     SDL_LockSurface(_silhouette);
     auto* px = static_cast<Uint8*>(_silhouette->pixels);
     for (int y = 0; y < _silhouette->h; ++y) {

@@ -2,6 +2,9 @@
 // An image kept in memory as pixels and uploaded lazily to whichever renderer draws it, so
 // assets can be loaded before any window exists (templates, tests) and survive a renderer
 // being replaced. A white silhouette of the same image serves the hit-flash mix.
+// Loading a PNG or JPEG file reads its size at once and decodes the pixels on a worker thread,
+// so the images of a level decode side by side while the level is built; whatever needs the
+// pixels first waits for them (the pixels are the same whichever way they are decoded).
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -21,16 +24,21 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Loads an image file, kept decoded for the run (by path, within a memory budget); null with
-  // *error when it cannot be read.
+  // *error when it cannot be read or is no image. Pixels that turn out broken past a sound header
+  // are logged as an error naming the file and show as a clear image.
   static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
+  // Waits until every image being decoded is done (what a frame that draws them would wait for).
+  static void FinishDecoding();
   // A size x size plain white square (particles, colour images).
   static std::shared_ptr<Texture> White();
   static void ClearCache();
 
-  int width() const { return _surface->w; }
-  int height() const { return _surface->h; }
+  int width() const { return _width; }
+  int height() const { return _height; }
   const std::string& name() const { return _name; }
-  SDL_Surface* surface() const { return _surface; }
+  SDL_Surface* surface() const { return _Pixels(); }
+  // True when some pixel is neither opaque nor fully clear (looked at once).
+  bool HasPartialAlpha() const;
 
   SDL_Texture* Get(const RenderDevice& device);
   SDL_Texture* GetSilhouette(const RenderDevice& device);
@@ -51,12 +59,19 @@ class Texture {
     Upload upload;
     SDL_Surface* surface = nullptr;
   };
+  struct _Decode;
+  Texture(std::string name, int width, int height, std::shared_ptr<_Decode> decode);
+  static std::vector<std::weak_ptr<_Decode>>& _Running();
+  SDL_Surface* _Pixels() const;  // waits for a decode still running
   SDL_Surface* _Silhouette();
-  SDL_Surface* _surface;
+  mutable SDL_Surface* _surface = nullptr;
+  mutable std::shared_ptr<_Decode> _decode;
+  int _width = 0, _height = 0;
   SDL_Surface* _silhouette = nullptr;
   Upload _main, _white;
   std::vector<Scaled> _scaled;  // a few recent scales
   std::string _name;
+  mutable int _partialAlpha = -1;  // unknown until asked
 };
 
 }  // namespace engine

@@ -33,7 +33,27 @@ bool TileLayerRenderer::AttachToLayer(const std::shared_ptr<const tiled::Map>& m
   return r->SetLayer(map, layer, error);
 }
 
+namespace {
+// View textures reach this far past each side of the view (a fraction of its size), so a
+// walking camera redraws them only now and then.
+constexpr float kCacheMargin = 0.25f;
+// Draws without a view texture after one served only the frame it was made for (a camera
+// moving by uneven fractions of a pixel would otherwise redraw it every frame).
+constexpr int kCachePause = 30;
+constexpr int kCacheMaxSide = 4096;
+constexpr int kCacheMaxPixels = 4 << 20;
+}  // namespace
+
+TileLayerRenderer::~TileLayerRenderer() { _ReleaseCaches(); }
+
+void TileLayerRenderer::_ReleaseCaches() {
+  for (_ViewCache& vc : _caches)
+    if (vc.texture && RenderDevice::IsAlive(vc.device)) SDL_DestroyTexture(vc.texture);
+  _caches.clear();
+}
+
 bool TileLayerRenderer::SetLayer(std::shared_ptr<const tiled::Map> map, const tiled::Layer& layer, std::string* error) {
+  _ReleaseCaches();
   _map = std::move(map);
   _layer = &layer;
   _textures.clear();
@@ -50,6 +70,43 @@ bool TileLayerRenderer::SetLayer(std::shared_ptr<const tiled::Map> map, const ti
   }
   _verts.assign(_textures.size(), {});
   _indices.assign(_textures.size(), {});
+  // What a view texture needs: tiles that never change, and images whose pixels are opaque or
+  // clear (a half-transparent pixel drawn into a clear texture and then onto the frame does not
+  // blend as it does drawn straight onto the frame).
+  _static = true;
+  _opaqueImages = -1;
+  _usedImages.clear();
+  _occupied = {layer.width, -1, layer.height, -1};
+  std::vector<bool> seen(_textures.size(), false);
+  for (int row = 0; row < layer.height; ++row)
+    for (int col = 0; col < layer.width; ++col) {
+      size_t i = static_cast<size_t>(row) * layer.width + col;
+      if (i >= layer.data.size()) break;
+      uint32_t gid = layer.data[i];
+      if ((gid & tiled::kGidMask) == 0) continue;
+      tiled::TileRef ref = _map->Resolve(gid);
+      if (!ref.tileset) continue;
+      _occupied = {std::min(_occupied.col0, col), std::max(_occupied.col1, col), std::min(_occupied.row0, row),
+                   std::max(_occupied.row1, row)};
+      size_t ts = static_cast<size_t>(ref.tileset - _map->tilesets.data());
+      if (const tiled::Tile* t = ref.tileset->FindTile(ref.localId); t && !t->animation.empty()) _static = false;
+      if (!seen[ts] && _textures[ts]) {
+        seen[ts] = true;
+        _usedImages.push_back(ts);
+      }
+    }
+  _gridTiles = _map->tileWidth > 0 && _map->tileHeight > 0;
+  _edgeX = {0};
+  _edgeY = {0};
+  for (const tiled::Tileset& ts : _map->tilesets) {
+    _gridTiles = _gridTiles && ts.tileWidth == _map->tileWidth && ts.tileHeight == _map->tileHeight;
+    _edgeX.push_back(ts.tileWidth);
+    _edgeY.push_back(-ts.tileHeight);
+  }
+  std::sort(_edgeX.begin(), _edgeX.end());
+  _edgeX.erase(std::unique(_edgeX.begin(), _edgeX.end()), _edgeX.end());
+  std::sort(_edgeY.begin(), _edgeY.end());
+  _edgeY.erase(std::unique(_edgeY.begin(), _edgeY.end()), _edgeY.end());
   return true;
 }
 
@@ -66,24 +123,223 @@ bool TileLayerRenderer::GetBounds(WorldRect& out) const {
   return true;
 }
 
-void TileLayerRenderer::Draw(RenderContext& ctx) {
-  if (!_layer) return;
+TileLayerRenderer::_Cells TileLayerRenderer::_CellsIn(const RenderContext&, Vec2 min, Vec2 max) const {
   const tiled::Map& map = *_map;
   Vec2 origin = transform().position().xy();
+  // Only the cells that can reach the view.
+  float tw = static_cast<float>(map.tileWidth), th = static_cast<float>(map.tileHeight);
+  Vec2 topLeft = min - origin, bottomRight = max - origin;
+  _Cells c;
+  c.col0 = std::max(0, static_cast<int>(std::floor((topLeft.x * tw - _layer->offsetX) / tw)) - 1);
+  c.col1 = std::min(_layer->width - 1, static_cast<int>(std::ceil((bottomRight.x * tw - _layer->offsetX) / tw)) + 1);
+  c.row0 = std::max(0, static_cast<int>(std::floor(((map.height - bottomRight.y) * th - _layer->offsetY) / th)) - 1);
+  c.row1 = std::min(_layer->height - 1, static_cast<int>(std::ceil(((map.height - topLeft.y) * th - _layer->offsetY) / th)) + 2);
+  return c;
+}
+
+// Tile corners go through the same float steps here and in the drawing, so an edge computed
+// here is exactly where a tile lands.
+float TileLayerRenderer::_SnapX(const RenderContext& ctx, double px) const {
+  Vec2 w = transform().position().xy() + Content::MapToWorld(*_map, px, 0);
+  return std::round(ctx.WorldToPixel(w).x);
+}
+
+float TileLayerRenderer::_SnapY(const RenderContext& ctx, double py) const {
+  Vec2 w = transform().position().xy() + Content::MapToWorld(*_map, 0, py);
+  return std::round(ctx.WorldToPixel(w).y);
+}
+
+void TileLayerRenderer::_EdgesOf(const RenderContext& ctx, const _Cells& cells, std::vector<int>& xs,
+                                 std::vector<int>& ys) const {
+  xs.clear();
+  ys.clear();
+  for (int col = cells.col0; col <= cells.col1; ++col)
+    for (int e : _edgeX) xs.push_back(static_cast<int>(_SnapX(ctx, _layer->offsetX + col * _map->tileWidth + e)));
+  for (int row = cells.row0; row <= cells.row1; ++row)
+    for (int e : _edgeY)
+      ys.push_back(static_cast<int>(_SnapY(ctx, _layer->offsetY + (row + 1) * _map->tileHeight + e)));
+}
+
+void TileLayerRenderer::Draw(RenderContext& ctx) {
+  if (!_layer) return;
   SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   if (c.a == 0) return;
+  _Cells cells = _CellsIn(ctx, ctx.view.min, ctx.view.max);
+  if (_CanCache(ctx, c) && _DrawCached(ctx, cells, c)) return;
+  _DrawCells(ctx, cells, c, 0, 0);
+}
+
+bool TileLayerRenderer::_CanCache(const RenderContext& ctx, SDL_Color c) const {
+  if (!cacheView || !_static || !ctx.device.software || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+  if (_opaqueImages < 0) {
+    // Asked on the first draw, not on load, which would wait for the images to be decoded.
+    _opaqueImages = 1;
+    for (size_t i : _usedImages)
+      if (_textures[i]->HasPartialAlpha()) _opaqueImages = 0;
+  }
+  if (!_opaqueImages) return false;
+  // Only where a frame pixel is a texture pixel: a scaled copy would sample the tiles anew.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(ctx.device.renderer, &sx, &sy);
+  if (sx != 1 || sy != 1 || !SDL_RenderTargetSupported(ctx.device.renderer) || SDL_GetRenderTarget(ctx.device.renderer))
+    return false;
+  return _gridTiles || !_ClipInsideFrame(ctx, nullptr);
+}
+
+bool TileLayerRenderer::_ClipInsideFrame(const RenderContext& ctx, SDL_Rect* clip) const {
+  SDL_Renderer* r = ctx.device.renderer;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  SDL_Rect c{0, 0, w, h};
+  if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &c);
+  if (clip) *clip = c;
+  return c.x > 0 || c.y > 0 || c.x + c.w < w || c.y + c.h < h;
+}
+
+bool TileLayerRenderer::_DrawCached(RenderContext& ctx, const _Cells& inView, SDL_Color c) {
+  _Cells cells{std::max(inView.col0, _occupied.col0), std::min(inView.col1, _occupied.col1),
+               std::max(inView.row0, _occupied.row0), std::min(inView.row1, _occupied.row1)};
+  if (cells.empty()) return true;  // no tile here to draw
+  _ViewCache* vc = nullptr;
+  for (_ViewCache& v : _caches)
+    if (v.camera == ctx.camera) vc = &v;
+  if (!vc) {
+    if (_caches.size() >= 2) {
+      if (_caches.front().texture && RenderDevice::IsAlive(_caches.front().device))
+        SDL_DestroyTexture(_caches.front().texture);
+      _caches.erase(_caches.begin());
+    }
+    vc = &_caches.emplace_back();
+    vc->camera = ctx.camera;
+  }
+  // The shift that puts every edge of the visible cells where this frame would draw it.
+  bool fits = vc->texture && vc->device == ctx.device.id && vc->cells.Contains(cells);
+  int dx = 0, dy = 0;  // where the texture's corner goes this frame
+  if (fits) {
+    _EdgesOf(ctx, cells, _xsNow, _ysNow);
+    size_t nx = _edgeX.size(), ny = _edgeY.size();
+    size_t xFrom = static_cast<size_t>(cells.col0 - vc->cells.col0) * nx;
+    size_t yFrom = static_cast<size_t>(cells.row0 - vc->cells.row0) * ny;
+    dx = _xsNow[0] - vc->xs[xFrom];
+    dy = _ysNow[0] - vc->ys[yFrom];
+    for (size_t i = 0; fits && i < _xsNow.size(); ++i) fits = _xsNow[i] - vc->xs[xFrom + i] == dx;
+    for (size_t i = 0; fits && i < _ysNow.size(); ++i) fits = _ysNow[i] - vc->ys[yFrom + i] == dy;
+  }
+  if (!fits) {
+    if (vc->pause > 0) {
+      --vc->pause;
+      return false;
+    }
+    if (vc->texture && vc->usesSinceBuild == 1) {
+      vc->pause = kCachePause;
+      vc->usesSinceBuild = 0;  // the draw after the pause makes a new one
+      return false;
+    }
+    if (!_Build(ctx, *vc, c)) {
+      vc->pause = kCachePause;
+      return false;
+    }
+    dx = vc->x;
+    dy = vc->y;
+  }
+  ++vc->usesSinceBuild;
+  SDL_Renderer* r = ctx.device.renderer;
+  SDL_Rect dst{dx, dy, vc->w, vc->h};
+  SDL_Rect clip;
+  if (!_ClipInsideFrame(ctx, &clip)) {
+    SDL_RenderCopy(r, vc->texture, nullptr, &dst);
+    return true;
+  }
+  // Tiles cut by a clip inside the frame are sampled anew by SDL for the part that shows: those
+  // are drawn straight, the whole tiles inside it come from the texture. Tiles of the grid's
+  // size never overlap, so the two parts meet without a seam.
+  size_t nx = _edgeX.size(), ny = _edgeY.size();
+  auto left = [&](int col) { return vc->xs[static_cast<size_t>(col - vc->cells.col0) * nx] + dx; };
+  auto right = [&](int col) { return vc->xs[static_cast<size_t>(col - vc->cells.col0) * nx + nx - 1] + dx; };
+  auto top = [&](int row) { return vc->ys[static_cast<size_t>(row - vc->cells.row0) * ny] + dy; };
+  auto bottom = [&](int row) { return vc->ys[static_cast<size_t>(row - vc->cells.row0) * ny + ny - 1] + dy; };
+  _Cells whole{cells.col0, cells.col1, cells.row0, cells.row1};
+  while (whole.col0 <= whole.col1 && left(whole.col0) < clip.x) ++whole.col0;
+  while (whole.col1 >= whole.col0 && right(whole.col1) > clip.x + clip.w) --whole.col1;
+  while (whole.row0 <= whole.row1 && top(whole.row0) < clip.y) ++whole.row0;
+  while (whole.row1 >= whole.row0 && bottom(whole.row1) > clip.y + clip.h) --whole.row1;
+  if (whole.empty()) {
+    _DrawCells(ctx, cells, c, 0, 0);
+    return true;
+  }
+  SDL_Rect inner{left(whole.col0), top(whole.row0), right(whole.col1) - left(whole.col0),
+                 bottom(whole.row1) - top(whole.row0)};
+  SDL_RenderSetClipRect(r, &inner);
+  SDL_RenderCopy(r, vc->texture, nullptr, &dst);
+  SDL_RenderSetClipRect(r, &clip);
+  const _Cells ring[] = {{cells.col0, cells.col1, cells.row0, whole.row0 - 1},
+                         {cells.col0, cells.col1, whole.row1 + 1, cells.row1},
+                         {cells.col0, whole.col0 - 1, whole.row0, whole.row1},
+                         {whole.col1 + 1, cells.col1, whole.row0, whole.row1}};
+  for (const _Cells& part : ring)
+    if (!part.empty()) _DrawCells(ctx, part, c, 0, 0);
+  return true;
+}
+
+bool TileLayerRenderer::_Build(RenderContext& ctx, _ViewCache& vc, SDL_Color c) {
+  Vec2 size = ctx.view.max - ctx.view.min;
+  Vec2 margin{size.x * kCacheMargin, size.y * kCacheMargin};
+  _Cells wide = _CellsIn(ctx, ctx.view.min - margin, ctx.view.max + margin);
+  _Cells cells{std::max(wide.col0, _occupied.col0), std::min(wide.col1, _occupied.col1),
+               std::max(wide.row0, _occupied.row0), std::min(wide.row1, _occupied.row1)};
+  if (cells.empty()) return false;
+  _EdgesOf(ctx, cells, vc.xs, vc.ys);
+  // Every tile of the cells lies inside the texture whole: none is cut by its border.
+  auto [x0, x1] = std::minmax_element(vc.xs.begin(), vc.xs.end());
+  auto [y0, y1] = std::minmax_element(vc.ys.begin(), vc.ys.end());
+  int w = *x1 - *x0, h = *y1 - *y0;
+  if (w <= 0 || h <= 0 || w > kCacheMaxSide || h > kCacheMaxSide || w * h > kCacheMaxPixels) return false;
+  SDL_Renderer* r = ctx.device.renderer;
+  if (!vc.texture || vc.device != ctx.device.id || vc.w != w || vc.h != h) {
+    if (vc.texture && RenderDevice::IsAlive(vc.device)) SDL_DestroyTexture(vc.texture);
+    Uint32 format = ctx.device.pixelFormat && SDL_ISPIXELFORMAT_ALPHA(ctx.device.pixelFormat) ? ctx.device.pixelFormat
+                                                                                               : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    vc.texture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    vc.device = ctx.device.id;
+    if (!vc.texture) return false;
+    SDL_SetTextureBlendMode(vc.texture, SDL_BLENDMODE_BLEND);
+  }
+  vc.x = *x0;
+  vc.y = *y0;
+  vc.w = w;
+  vc.h = h;
+  for (int& v : vc.xs) v -= vc.x;
+  for (int& v : vc.ys) v -= vc.y;
+  vc.cells = cells;
+  vc.usesSinceBuild = 0;
+  SDL_Rect clip;
+  bool clipped = SDL_RenderIsClipEnabled(r);
+  SDL_RenderGetClipRect(r, &clip);
+  Uint8 cr, cg, cb, ca;
+  SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
+  SDL_BlendMode blend;
+  SDL_GetRenderDrawBlendMode(r, &blend);
+  SDL_SetRenderTarget(r, vc.texture);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  _DrawCells(ctx, cells, c, vc.x, vc.y);
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, blend);
+  SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+  SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+  ++_cacheBuilds;
+  return true;
+}
+
+void TileLayerRenderer::_DrawCells(RenderContext& ctx, const _Cells& cells, SDL_Color c, int shiftX, int shiftY) {
+  const tiled::Map& map = *_map;
+  Vec2 origin = transform().position().xy();
   for (auto& v : _verts) v.clear();
   for (auto& i : _indices) i.clear();
   _used.clear();
-  // Only the cells that can reach the view.
-  float tw = static_cast<float>(map.tileWidth), th = static_cast<float>(map.tileHeight);
-  Vec2 topLeft = ctx.view.min - origin, bottomRight = ctx.view.max - origin;
-  int col0 = std::max(0, static_cast<int>(std::floor((topLeft.x * tw - _layer->offsetX) / tw)) - 1);
-  int col1 = std::min(_layer->width - 1, static_cast<int>(std::ceil((bottomRight.x * tw - _layer->offsetX) / tw)) + 1);
-  int row0 = std::max(0, static_cast<int>(std::floor(((map.height - bottomRight.y) * th - _layer->offsetY) / th)) - 1);
-  int row1 = std::min(_layer->height - 1, static_cast<int>(std::ceil(((map.height - topLeft.y) * th - _layer->offsetY) / th)) + 2);
-  for (int row = row0; row <= row1; ++row)
-    for (int col = col0; col <= col1; ++col) {
+  for (int row = cells.row0; row <= cells.row1; ++row)
+    for (int col = cells.col0; col <= cells.col1; ++col) {
       uint32_t gid = _layer->data[static_cast<size_t>(row) * _layer->width + col];
       if ((gid & tiled::kGidMask) == 0) continue;
       tiled::TileRef ref = map.Resolve(gid);
@@ -117,7 +373,7 @@ void TileLayerRenderer::Draw(RenderContext& ctx) {
       // Whole pixels: neighbouring cells then share their edges exactly, with no seam between.
       auto snap = [&](Vec2 w) {
         SDL_FPoint p = ctx.WorldToPixel(w);
-        return SDL_FPoint{std::round(p.x), std::round(p.y)};
+        return SDL_FPoint{std::round(p.x) - shiftX, std::round(p.y) - shiftY};
       };
       SDL_FPoint p0 = snap({bl.x, tr.y}), p3 = snap({tr.x, bl.y});
       if (!ref.flipD) {

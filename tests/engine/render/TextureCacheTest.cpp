@@ -1,9 +1,14 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "support/TempFolder.h"
 
@@ -51,6 +56,82 @@ TEST(TextureCache, AnImageStaysDecodedForTheRunOnceNothingHoldsIt) {
   Texture::ClearCache();
   EXPECT_EQ(Texture::Load(path, &error), nullptr);
   EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+// Images decode on worker threads: whatever order they finish in, each one's pixels are the
+// ones the file holds, and a file broken past its header is an error naming it, not a crash.
+TEST(TextureCache, ImagesDecodedAsideGiveTheFilesPixels) {
+  test_support::TempFolder folder("texturedecode");
+  Texture::ClearCache();
+  std::vector<std::string> paths;
+  for (int i = 0; i < 12; ++i) {
+    paths.push_back(folder / ("image" + std::to_string(i) + ".png"));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40 + i, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int p = 0; p < s->h * s->pitch / 4; ++p)
+      static_cast<Uint32*>(s->pixels)[p] = static_cast<Uint32>(p * 2654435761u + i);
+    ASSERT_EQ(IMG_SavePNG(s, paths.back().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+  }
+  std::vector<std::shared_ptr<Texture>> loaded;
+  std::string error;
+  for (const std::string& p : paths) {
+    loaded.push_back(Texture::Load(p, &error));
+    ASSERT_TRUE(loaded.back()) << error;
+  }
+  Texture::FinishDecoding();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    SDL_Surface* raw = IMG_Load(paths[i].c_str());
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    SDL_Surface* got = loaded[i]->surface();
+    EXPECT_EQ(loaded[i]->width(), want->w);
+    EXPECT_EQ(loaded[i]->height(), want->h);
+    ASSERT_EQ(got->w, want->w);
+    ASSERT_EQ(got->h, want->h);
+    bool same = true;
+    for (int y = 0; y < want->h; ++y)
+      same = same && std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
+                                 static_cast<Uint8*>(want->pixels) + y * want->pitch, want->w * 4) == 0;
+    EXPECT_TRUE(same);
+    SDL_FreeSurface(want);
+  }
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;  // false: Load itself says no
+  };
+  std::string png;
+  {
+    std::ifstream in(paths[0], std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const Case cases[] = {
+      {"cut after the header", png.substr(0, 40), true},
+      {"garbage after the header", png.substr(0, 33) + std::string(200, 'x'), true},
+      {"not an image", "hello", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder / "broken.png";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    Texture::ClearCache();
+    engine::LogCapture log;
+    auto t = Texture::Load(path, &error);
+    if (!c.loads) {
+      EXPECT_EQ(t, nullptr);
+      EXPECT_NE(error.find(path), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(t);
+    SDL_Surface* s = t->surface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(static_cast<Uint8*>(s->pixels)[3], 0) << "a broken image shows clear";
+    EXPECT_TRUE(log.Contains("cannot decode image " + path)) << (log.lines().empty() ? "" : log.lines()[0]);
+  }
+  Texture::ClearCache();
 }
 
 }  // namespace

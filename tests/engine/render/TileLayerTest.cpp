@@ -104,3 +104,143 @@ TEST_F(TileLayerTest, MissingTilesetImageIsAnErrorNotACrash) {
 }
 
 }  // namespace rendertest
+
+namespace rendertest {
+
+// A bigger map whose tiles scale by uneven factors, with noisy pixels, holes and every kind of
+// flip, seen through a moving camera: the view texture must give the frame that drawing every
+// tile gives, pixel for pixel.
+class TileViewCacheTest : public ::testing::Test {
+ protected:
+  static constexpr int kTile = 7;
+
+  void SetUp() override {
+    WindowOptions o;
+    o.headless = true;
+    o.logicalWidth = 160;
+    o.logicalHeight = 90;
+    std::string err;
+    window = Window::Create(o, &err);
+    ASSERT_TRUE(window) << err;
+    render = std::make_unique<RenderSystem>(rt, window.get());
+    render->present = false;
+    GameObject* camGo = rt.CreateObject("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->transform().SetPosition({0, 0, -10});
+    camera = camGo->AddComponent<Camera>();
+    camera->backgroundColor = Color::Black();
+    dir = ::testing::TempDir() + "/tileviews";
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    render.reset();
+    Screen::Set(960, 540);
+  }
+
+  // Four tiles in a row; `partialAlpha` puts half-transparent pixels in, `animated` makes tile 0
+  // step through tiles 1 and 2.
+  std::shared_ptr<tiled::Map> MakeMap(const std::string& name, bool partialAlpha, bool animated) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTile * 4, kTile, 32, SDL_PIXELFORMAT_RGBA32);
+    rt.random.Seed(7);
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        int roll = rt.random.Range(0, 10);
+        Uint8 a = roll == 0 ? 0 : (partialAlpha && roll == 1 ? 128 : 255);
+        static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+            SDL_MapRGBA(s->format, static_cast<Uint8>(rt.random.Range(0, 256)), static_cast<Uint8>(rt.random.Range(0, 256)),
+                        static_cast<Uint8>(rt.random.Range(0, 256)), a);
+      }
+    std::string image = dir + "/" + name + ".png";
+    EXPECT_EQ(IMG_SavePNG(s, image.c_str()), 0);
+    SDL_FreeSurface(s);
+    auto m = std::make_shared<tiled::Map>();
+    m->path = dir + "/" + name + ".tmj";
+    m->width = 40;
+    m->height = 24;
+    m->tileWidth = m->tileHeight = kTile;
+    tiled::Tileset ts;
+    ts.firstGid = 1;
+    ts.tileWidth = ts.tileHeight = kTile;
+    ts.columns = 4;
+    ts.tileCount = 4;
+    ts.image = image;
+    ts.imageWidth = kTile * 4;
+    ts.imageHeight = kTile;
+    if (animated) ts.tiles.push_back({0, "", {}, {{1, 100}, {2, 100}}});
+    m->tilesets.push_back(ts);
+    tiled::Layer layer;
+    layer.name = "Floor";
+    layer.width = m->width;
+    layer.height = m->height;
+    const uint32_t flips[] = {0, tiled::kFlipH, tiled::kFlipV, tiled::kFlipD, tiled::kFlipH | tiled::kFlipD};
+    for (int i = 0; i < layer.width * layer.height; ++i)
+      layer.data.push_back(i % 11 == 3 ? 0 : (1 + (i * 7) % 4) | flips[(i / 3) % 5]);
+    m->layers.push_back(layer);
+    return m;
+  }
+
+  std::vector<Uint32> Pixels() {
+    std::vector<Uint32> px(160 * 90);
+    SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 160 * 4);
+    return px;
+  }
+
+  Runtime rt;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<RenderSystem> render;
+  Camera* camera = nullptr;
+  std::string dir;
+};
+
+TEST_F(TileViewCacheTest, MovingCameraSeesTheSamePixelsAsDrawingEveryTile) {
+  struct Case {
+    const char* what;
+    float orthographicSize;
+    ViewportRect rect;
+    bool partialAlpha, animated;
+    bool cached;  // whether the view texture must have served some frames
+  };
+  const Case cases[] = {
+      {"whole pixels per tile, full frame", 4.5f, {0, 0, 1, 1}, false, false, true},
+      {"uneven pixels per tile", 3.7f, {0, 0, 1, 1}, false, false, false},
+      {"letterboxed above and below", 3.375f, {0, 0.125f, 1, 0.75f}, false, false, true},
+      {"pillarboxed", 4.5f, {0.1f, 0, 0.8f, 1}, false, false, true},
+      {"pillarboxed, uneven", 3.1f, {0.1f, 0, 0.8f, 1}, false, false, false},
+      {"half-transparent pixels", 4.5f, {0, 0, 1, 1}, true, false, false},
+      {"animated tile", 4.5f, {0, 0, 1, 1}, false, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto map = MakeMap("m" + std::to_string(n++), c.partialAlpha, c.animated);
+    GameObject* go = rt.CreateObject("Floor");
+    go->transform().SetPosition({-20, -12, 0});
+    std::string err;
+    ASSERT_TRUE(TileLayerRenderer::AttachToLayer(map, map->layers[0], go, &err)) << err;
+    auto* layer = go->GetComponent<TileLayerRenderer>();
+    camera->orthographicSize = c.orthographicSize;
+    camera->rect = c.rect;
+    // Sub-pixel steps, whole-tile steps and jumps past the texture's margin, then back.
+    const Vec2 path[] = {{0, 0},      {0.01f, 0},  {0.37f, 0.2f}, {1, 1},      {1, 1},     {2.5f, -1.25f},
+                         {2.5f, -1.3f}, {9, 5},     {9.05f, 5},    {-12, -6},   {-12, -6},  {0, 0}};
+    int differing = 0;
+    for (const Vec2& at : path) {
+      camera->transform().SetPosition({at.x, at.y, -10});
+      layer->cacheView = true;
+      rt.Step(1.f / 60.f);
+      std::vector<Uint32> cachedFrame = Pixels();
+      layer->cacheView = false;
+      rt.Step(0);
+      differing += cachedFrame != Pixels();
+    }
+    EXPECT_EQ(differing, 0);
+    if (c.cached) {
+      EXPECT_GT(layer->viewCacheBuilds(), 0);
+      EXPECT_LT(layer->viewCacheBuilds(), 6) << "the texture is made again where it could be moved";
+    }
+    rt.Destroy(go);
+    rt.Step(0);
+  }
+}
+
+}  // namespace rendertest
