@@ -741,12 +741,8 @@ void PhysicsSystem::_UpdateKinematicTriggers() {
 bool PhysicsSystem::_WantsStay(const Collider2D* c, bool trigger) const {
   uint32_t hook = trigger ? kHookTriggerStay : kHookCollisionStay;
   GameObject* g = c->gameObject();
-  for (auto& comp : g->components())
-    if (comp->hooks() & hook) return true;
-  if (c->_owner && c->_owner->gameObject() != g)
-    for (auto& comp : c->_owner->gameObject()->components())
-      if (comp->hooks() & hook) return true;
-  return false;
+  if (g->componentHooks() & hook) return true;
+  return c->_owner && c->_owner->gameObject() != g && (c->_owner->gameObject()->componentHooks() & hook);
 }
 
 void PhysicsSystem::AfterPhysicsStep() {
