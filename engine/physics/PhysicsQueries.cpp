@@ -168,10 +168,21 @@ int PhysicsSystem::_Overlap(const b2Shape& shape, const b2Transform& xf, std::sp
                             uint32_t mask) {
   int n = 0;
   if (results.empty()) return 0;
+  // Boxes first: most probes are far from the few colliders they look for. The slack covers
+  // shapes a hair apart, which the exact test still counts as touching.
+  constexpr float kSlack = 1e-3f;
+  b2AABB box;
+  shape.ComputeAABB(&box, xf, 0);
+  box.lowerBound -= b2Vec2(kSlack, kSlack);
+  box.upperBound += b2Vec2(kSlack, kSlack);
   Collider2D* hit;
   int few = _HitFew(mask, [&](b2Fixture* f) {
-    for (int32 j = 0; j < f->GetShape()->GetChildCount(); ++j)
-      if (b2TestOverlap(&shape, 0, f->GetShape(), j, xf, f->GetBody()->GetTransform())) return true;
+    const b2Transform& fxf = f->GetBody()->GetTransform();
+    for (int32 j = 0; j < f->GetShape()->GetChildCount(); ++j) {
+      b2AABB other;
+      f->GetShape()->ComputeAABB(&other, fxf, j);
+      if (b2TestOverlap(box, other) && b2TestOverlap(&shape, 0, f->GetShape(), j, xf, fxf)) return true;
+    }
     return false;
   }, hit);
   if (few >= 0) {

@@ -356,7 +356,6 @@ void PhysicsSystem::_RemoveCollider(Collider2D* c) {
 void PhysicsSystem::_SetLayer(Collider2D* c, int layer) {
   if (c->_layerSlot >= 0 && c->_layer == layer) return;
   _UnlistLayer(c);
-  _PairsMayChange();
   c->_layer = layer;
   auto& list = _layerColliders[static_cast<size_t>(layer)];
   c->_layerSlot = static_cast<int>(list.size());
@@ -598,7 +597,9 @@ void PhysicsSystem::_SyncBeforeStep() {
       }
     }
     int layer = c->gameObject()->layer();
+    const bool onDynamic = c->_fixtures.empty() || c->_fixtures.front()->GetBody()->GetType() == b2_dynamicBody;
     if (layer != c->_layer) {
+      if (!onDynamic) _PairsMayChange();
       _SetLayer(c, layer);
       for (b2Fixture* f : c->_fixtures) {
         b2Filter filter = f->GetFilterData();
@@ -608,7 +609,7 @@ void PhysicsSystem::_SyncBeforeStep() {
     }
     if (c->isTrigger != c->_trigger) {
       c->_trigger = c->isTrigger;
-      _PairsMayChange();
+      if (!onDynamic) _PairsMayChange();
       for (b2Fixture* f : c->_fixtures) f->SetSensor(c->isTrigger);
     }
   }

@@ -36,7 +36,7 @@ void Rigidbody2D::_PushParameters() {
     _pushedType = bodyType;
     _body->SetType(ToBox2D(bodyType));
     _pushedMass = -1;
-    if (_system) _system->_PairsMayChange();
+    if (_system && _body->GetFixtureList()) _system->_PairsMayChange();
   }
   if (_pushedDrag != linearDrag) _body->SetLinearDamping(_pushedDrag = linearDrag);
   if (_pushedAngularDrag != angularDrag) _body->SetAngularDamping(_pushedAngularDrag = angularDrag);
