@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace scores {
 
@@ -62,6 +63,17 @@ bool ScoreServer::Start(std::string* error) {
   server->set_payload_max_length(_options.maxBody);
   // An idle kept-alive connection holds a worker, and Stop waits for every worker.
   server->set_keep_alive_timeout(1);
+  // A reply goes out in two writes (head, then body): on a kept-alive connection Nagle would
+  // hold the body back until the client's delayed ACK, some 40 ms per request.
+  server->set_tcp_nodelay(true);
+  // httplib listens with a backlog of 5: a burst of players connecting at once overflows it
+  // and each dropped connection waits a second for its retry. The socket is kept here so that
+  // the backlog can be raised once it listens.
+  int listenSocket = -1;
+  server->set_socket_options([&listenSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listenSocket = sock;
+  });
   server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (_limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
     res.status = 429;
@@ -84,6 +96,8 @@ bool ScoreServer::Start(std::string* error) {
   } else if (!server->bind_to_port(_host, _port)) {
     return *error = "cannot listen on " + _options.listen + " (in use, or not an address of this machine)", false;
   }
+  server->set_socket_options(httplib::default_socket_options);
+  if (::listen(listenSocket, SOMAXCONN) != 0) return *error = "cannot listen on " + _options.listen, false;
   _server = std::move(server);
   _listenEnded = false;
   _thread = std::thread([this] {

@@ -29,7 +29,7 @@ Text::Translator& CurrentTranslator() {
 
 void Text::SetTranslator(Translator t) { CurrentTranslator() = std::move(t); }
 
-std::string Text::shown() const { return CurrentTranslator() ? CurrentTranslator()(text) : text; }
+std::string Text::shown() const { return translate && CurrentTranslator() ? CurrentTranslator()(text) : text; }
 
 void Text::DrawGraphic(RenderContext& ctx, const UIDraw& d) {
   Color c = DrawColour(d.alpha);
@@ -77,4 +77,5 @@ ENGINE_REGISTER_COMPONENT(engine::Text, "Text",
   r.Field("color", &engine::Text::color);
   r.Field("alignment", &engine::Text::alignment);
   r.Field("wrap", &engine::Text::wrap);
+  r.Field("translate", &engine::Text::translate);
   r.Field("raycastTarget", &engine::Text::raycastTarget);)

@@ -22,8 +22,10 @@ class Text : public Graphic {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
+  // False for text a player wrote (a name): it is drawn as it is, never looked up as a UI text.
+  bool translate = true;
 
-  // What is drawn for `text`: the text through the translator, when one is set.
+  // What is drawn for `text`: the text through the translator, when one is set and `translate`.
   std::string shown() const;
   // One translator for every text (a game's languages); null draws texts as written.
   using Translator = std::function<std::string(const std::string&)>;

@@ -6,9 +6,13 @@
 
 namespace game {
 
-void RankingItemView::UpdateView(const UserTop10Data& user) {
+void RankingItemView::UpdateView(const UserTop10Data& user, bool gameNamed) {
   userTop10Data = user;
-  if (userNameText) userNameText->text = user.userName;
+  if (userNameText) {
+    const bool blank = user.userName.find_first_not_of(" \t") == std::string::npos;
+    userNameText->text = blank ? kNoName : user.userName;
+    userNameText->translate = blank || gameNamed;
+  }
   if (userScoreText) userScoreText->text = "score:" + user.userScore;
   auto picture = ToSprite(user.userPictureUrl);
   if (picture) engine::Log::Info("TRYTOLOADREXTURE");

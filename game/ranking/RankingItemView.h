@@ -1,5 +1,7 @@
 #pragma once
-// One row of the leaderboard: a player's name, score and picture.
+// One row of the leaderboard: a player's name, score and picture. A player who never set a
+// name (the game sends an empty one then) is shown as kNoName, in the player's language; a
+// player's name is otherwise drawn as written.
 #include <memory>
 #include <string>
 
@@ -20,7 +22,11 @@ class RankingItemView : public engine::Component {
   engine::Ref<engine::RawImage> userImage;
   UserTop10Data userTop10Data;
 
-  void UpdateView(const UserTop10Data& user);
+  static constexpr const char* kNoName = "Anonymous";
+
+  // `gameNamed`: the name is one of the game's own texts (the local board's "Slot 2"), drawn
+  // in the player's language like any other.
+  void UpdateView(const UserTop10Data& user, bool gameNamed = false);
   // The picture text as a texture; null for anything that is not base64 PNG or JPEG.
   static std::shared_ptr<engine::Texture> ToSprite(const std::string& base64);
 };

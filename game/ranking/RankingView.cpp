@@ -121,7 +121,7 @@ void RankingView::OnLoadTop(const Top10Data* topData) {
       if (row) {
         row->transform().SetLocalPosition({offset.x, y, 0});
         if (auto* rect = row->GetComponent<engine::UIRect>()) rect->anchoredPosition = {offset.x, y};
-        if (auto* item = row->GetComponent<RankingItemView>()) item->UpdateView(user);
+        if (auto* item = row->GetComponent<RankingItemView>()) item->UpdateView(user, _localPlayer != nullptr);
       }
       y += offset.y;
     }

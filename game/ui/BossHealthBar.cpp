@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/final_bosses/FinalBossBehaviour.h"
-#include "game/ai/final_bosses/TitleCards.h"
 
 namespace game {
 
@@ -21,7 +20,7 @@ void BossHealthBar::LateUpdate() {
   if (!fighting) return;
   const int full = std::max(1, fighting->StartingHealth());
   if (fill) fill->fillAmount = std::clamp(static_cast<float>(fighting->health) / static_cast<float>(full), 0.f, 1.f);
-  if (nameText) nameText->text = BossTitle(fighting->finalBossId);
+  if (nameText) nameText->text = fighting->Title();
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ namespace {
 
 struct State {
   std::vector<std::string> languages{"en", "es"};
-  Texts::Table texts, prefixes;
+  Texts::Table texts, prefixes, suffixes;
   std::string language = "en";
 };
 
@@ -61,6 +61,16 @@ Texts::Table::const_iterator LongestPrefix(const std::string& text) {
   return best;
 }
 
+// The longest suffix entry `text` ends with, or the end of the table.
+Texts::Table::const_iterator LongestSuffix(const std::string& text) {
+  auto best = S().suffixes.end();
+  for (auto it = S().suffixes.begin(); it != S().suffixes.end(); ++it)
+    if (text.size() >= it->first.size() && text.compare(text.size() - it->first.size(), it->first.size(), it->first) == 0 &&
+        (best == S().suffixes.end() || it->first.size() > best->first.size()))
+      best = it;
+  return best;
+}
+
 }  // namespace
 
 bool Texts::Load(const std::string& file, std::string* error) {
@@ -75,17 +85,21 @@ bool Texts::Load(const std::string& file, std::string* error) {
     if (!l.is_string()) return *error = file + ": \"languages\": expected strings", false;
     languages.push_back(l.get<std::string>());
   }
-  Table texts, prefixes;
-  if (!ReadSection(j, "texts", file, texts, error) || !ReadSection(j, "prefixes", file, prefixes, error)) return false;
+  Table texts, prefixes, suffixes;
+  if (!ReadSection(j, "texts", file, texts, error) || !ReadSection(j, "prefixes", file, prefixes, error) ||
+      !ReadSection(j, "suffixes", file, suffixes, error))
+    return false;
   S().languages = std::move(languages);
   S().texts = std::move(texts);
   S().prefixes = std::move(prefixes);
+  S().suffixes = std::move(suffixes);
   return true;
 }
 
 const std::vector<std::string>& Texts::languages() { return S().languages; }
 const Texts::Table& Texts::texts() { return S().texts; }
 const Texts::Table& Texts::prefixes() { return S().prefixes; }
+const Texts::Table& Texts::suffixes() { return S().suffixes; }
 
 void Texts::SetLanguage(const std::string& code) { S().language = Choose(code, "en"); }
 const std::string& Texts::language() { return S().language; }
@@ -99,17 +113,26 @@ std::string Texts::Choose(const std::string& setting, const std::string& system)
 
 std::string Texts::Translate(const std::string& text) {
   if (const std::string* whole = Lookup(S().texts, text, S().language)) return *whole;
+  std::string start, rest = text;
   auto p = LongestPrefix(text);
   if (p != S().prefixes.end())
-    if (const std::string* start = Lookup(S().prefixes, p->first, S().language))
-      return *start + text.substr(p->first.size());
-  return text;
+    if (const std::string* translated = Lookup(S().prefixes, p->first, S().language)) {
+      start = *translated;
+      rest = text.substr(p->first.size());
+    }
+  auto e = LongestSuffix(rest);
+  if (e != S().suffixes.end())
+    if (const std::string* end = Lookup(S().suffixes, e->first, S().language))
+      rest = rest.substr(0, rest.size() - e->first.size()) + *end;
+  return start + rest;
 }
 
 bool Texts::Covers(const std::string& text, const std::string& language) {
   if (Lookup(S().texts, text, language)) return true;
   auto p = LongestPrefix(text);
-  return p != S().prefixes.end() && Lookup(S().prefixes, p->first, language);
+  if (p != S().prefixes.end() && Lookup(S().prefixes, p->first, language)) return true;
+  auto e = LongestSuffix(text);
+  return e != S().suffixes.end() && Lookup(S().suffixes, e->first, language);
 }
 
 void Texts::Configure(engine::Settings& settings, bool firstStart) {

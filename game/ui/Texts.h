@@ -22,6 +22,7 @@ class Texts {
   static const std::vector<std::string>& languages();
   static const Table& texts();
   static const Table& prefixes();
+  static const Table& suffixes();
 
   // "en" or "es"; anything else falls back to English.
   static void SetLanguage(const std::string& code);
@@ -30,7 +31,8 @@ class Texts {
   static std::string Choose(const std::string& setting, const std::string& system);
 
   // The text in the current language: a whole-text entry, else the longest prefix entry the
-  // text starts with, the rest kept; else the text itself.
+  // text starts with and the longest suffix entry the rest ends with, what lies between kept
+  // ("YOU ARE  #" 3 " IN THE RANKING"); else the text itself.
   static std::string Translate(const std::string& text);
   // True when Translate knows this text in `language`.
   static bool Covers(const std::string& text, const std::string& language);

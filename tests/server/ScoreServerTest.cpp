@@ -255,4 +255,30 @@ TEST(ScoreServerStart, RefusesBadListenSettings) {
   EXPECT_TRUE(scores::IsLoopbackHost("::1") && scores::IsLoopbackHost("127.8.0.1") && !scores::IsLoopbackHost("10.0.0.1"));
 }
 
+// A burst of players connecting at once must not overflow the listen queue: each connection
+// dropped there waits a second for its retry. `ss` shows a listening socket's backlog as its
+// Send-Q.
+TEST(ScoreServerStart, ListensWithRoomForABurstOfConnections) {
+  test_support::TempFolder folder{"scoreserver"};
+  std::string error;
+  auto store = scores::OpenScoreStore(folder / "s.sqlite", &error);
+  ASSERT_TRUE(store) << error;
+  scores::ServerOptions options;
+  options.listen = "127.0.0.1:0";
+  scores::ScoreServer server(*store, options);
+  ASSERT_TRUE(server.Start(&error)) << error;
+  const std::string command = "ss -ltnH 'sport = :" + std::to_string(server.Port()) + "' 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char line[512] = {};
+  const bool listed = std::fgets(line, sizeof line, out) != nullptr;
+  ::pclose(out);
+  if (!listed) GTEST_SKIP() << "no 'ss' (iproute2) to read the backlog with";
+  char state[32] = {};
+  int queued = -1, backlog = -1;
+  ASSERT_EQ(std::sscanf(line, "%31s %d %d", state, &queued, &backlog), 3) << line;
+  EXPECT_STREQ(state, "LISTEN");
+  EXPECT_GE(backlog, 128) << line;
+}
+
 }  // namespace

@@ -88,6 +88,6 @@ TEST_P(ScoreStoreTest, StoresHostileTextVerbatimThroughBoundParameters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values("SQLite", "PostgreSQL"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 }  // namespace

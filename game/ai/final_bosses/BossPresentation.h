@@ -3,11 +3,16 @@
 // that lives for the whole run (template "Game/BossPresentationManager"). A boss asks for its
 // card when it is created; the card fades in, stays 2 s and fades out, and then every
 // IFinalBossPresenterUI hears that the presentation is over, which starts the fight. A boss
-// without a card waits the same 3 s.
+// without a card waits the same 3 s. The card is a banner across the view: when the boss
+// stands where the card would hide it, the card goes low in the view instead.
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/render/RenderContext.h"
+#include "engine/ui/UIRect.h"
 #include "game/flow/Identifiers.h"
 #include "game/flow/Reporters.h"
 
@@ -30,8 +35,20 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
   static BossPresentation* instance();
 
   std::vector<BossPresentationData> presentations;
+  // The card's anchoredPosition (canvas units) when its own place would hide more of the boss:
+  // low in the view, clear of a boss that stands north of the hero.
+  engine::Vec2 lowerCardPosition{0, -184};
+  // Canvas units added round the boss's picture when the card is placed (half a world unit):
+  // the picture is measured on the boss's first frame, and its other frames reach further.
+  static constexpr float kPictureMargin = 27;
 
-  void ShowPresentation(FinalBossId id);
+  // `bossPicture` (world units) is where the boss is drawn; the card is placed to hide as
+  // little of it as it can. Without it the card keeps its own place. `title` is the name the
+  // card's "Name" text shows; empty: the id's own words.
+  void ShowPresentation(FinalBossId id, const engine::WorldRect* bossPicture = nullptr, const std::string& title = {});
+  // The anchoredPosition for `card` with the boss drawn over `boss` (canvas units): the card's
+  // own place, or lowerCardPosition when that hides less of the boss.
+  engine::Vec2 CardPosition(engine::GameObject* card, const engine::UIBox& boss);
   void ReportFinishPresentation();
 
   // IFinalBossReporter: nothing to do; the presentation is asked for directly.
@@ -44,6 +61,9 @@ class BossPresentation : public engine::Component, public IFinalBossReporter {
 
  private:
   engine::Routine _ShowCard(engine::GameObject* card);
+  engine::GameObject* _CardOf(FinalBossId id) const;
+  // Each card's place as its template lays it out, kept before the card is first moved.
+  std::map<const engine::GameObject*, engine::Vec2> _ownPlaces;
 };
 
 }  // namespace game

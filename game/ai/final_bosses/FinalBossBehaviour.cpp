@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/ai/final_bosses/BossPresentation.h"
+#include "game/ai/final_bosses/TitleCards.h"
 #include "game/combat/CombatServices.h"
 #include "game/economy/RewardSpawner.h"
 #include "game/flow/GameManager.h"
@@ -25,14 +26,18 @@ FinalBossPhase FinalBossBehaviour::Phase() const {
   return _presentationFinished ? FinalBossPhase::Fighting : FinalBossPhase::Presenting;
 }
 
+std::string FinalBossBehaviour::Title() const { return title.empty() ? BossTitle(finalBossId) : title; }
+
 void FinalBossBehaviour::OnAwakeObject() {
   if (alphaBlinkEffect) alphaBlinkEffect->PlayBlinkEffect(kAwakeBlinkSeconds);
   enemyAwakeMode = EnemyAwakeMode::AlwaysAwake;
   enemySleepMode = EnemySleepMode::NeverSleep;
   _startingHealth = health;
-  if (BossPresentation* presenter = BossPresentation::instance())
-    presenter->ShowPresentation(finalBossId);
-  else
+  if (BossPresentation* presenter = BossPresentation::instance()) {
+    engine::WorldRect picture{};
+    const bool drawn = spriteHolder && spriteHolder->GetBounds(picture);
+    presenter->ShowPresentation(finalBossId, drawn ? &picture : nullptr, Title());
+  } else
     StartRoutine(_FinishWithoutPresenter());
   ReportAwake();
 }

@@ -34,6 +34,10 @@ class FinalBossBehaviour : public EnemyBehaviour, public IFinalBossPresenterUI {
 
   FinalBossId finalBossId = FinalBossId::None;
   std::string lastDieEffect;  // template path, spawned once when the explosions end
+  // The name its title card and the HUD's bar show; empty: its finalBossId's words. A kin boss
+  // fights under another's id (its card, its music) but is a creature of its own.
+  std::string title;
+  std::string Title() const;
 
   // IFinalBossPresenterUI: the title card is gone, the fight begins.
   void OnFinishPresentationUI() override;

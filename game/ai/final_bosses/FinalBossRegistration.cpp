@@ -19,7 +19,8 @@ namespace FB = game::AI::FinalBosses;
 
 ENGINE_REGISTER_COMPONENT(FinalBossBehaviour, "FinalBossBehaviour", r.Base<game::EnemyBehaviour>();
                           r.Field("finalBossId", &FinalBossBehaviour::finalBossId);
-                          r.Field("lastDieEffect", &FinalBossBehaviour::lastDieEffect);)
+                          r.Field("lastDieEffect", &FinalBossBehaviour::lastDieEffect);
+                          r.Field("title", &FinalBossBehaviour::title);)
 
 ENGINE_REGISTER_COMPONENT(game::FinalBossController, "FinalBossController", r.Base<FinalBossBehaviour>();
                           r.Field("randomExecutionUpdate", &game::FinalBossController::randomExecutionUpdate);
@@ -44,7 +45,8 @@ ENGINE_REGISTER_COMPONENT(FB::DraculaBoss::DraculaController, "AI.FinalBosses.Dr
                           r.Base<FinalBossBehaviour>();)
 
 ENGINE_REGISTER_COMPONENT(game::BossPresentation, "BossPresentation",
-                          r.Field("presentations", &game::BossPresentation::presentations);)
+                          r.Field("presentations", &game::BossPresentation::presentations);
+                          r.Field("lowerCardPosition", &game::BossPresentation::lowerCardPosition);)
 ENGINE_REGISTER_COMPONENT(game::TitleCardText, "TitleCardText")
 
 ENGINE_REGISTER_COMPONENT(game::WeakPoint, "WeakPoint",

@@ -1,7 +1,9 @@
 // A boss waits asleep behind an activation area so that its title card and its fight begin with
 // the boss in front of the hero. That holds only if the boss is inside the camera's view from
 // every cell where the hero can first step into the area; an area drawn too wide, or a boss set
-// too deep in its arena, wakes it off screen and the card names a boss nobody sees.
+// too deep in its arena, wakes it off screen and the card names a boss nobody sees. In view is
+// not enough either: the card is a banner across the view, and a boss standing behind it is
+// hidden for as long as its name is shown.
 // Every level of the campaign that holds a boss is checked.
 #include <gtest/gtest.h>
 
@@ -9,12 +11,19 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <map>
+#include <optional>
 #include <queue>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "ChapterMaps.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/ai/final_bosses/BossPresentation.h"
+#include "game/ai/final_bosses/FinalBossBehaviour.h"
+#include "support/GameTestWorld.h"
 #include "support/Paths.h"
 
 namespace chapter_test {
@@ -31,6 +40,13 @@ constexpr float kMargin = 0.5f;
 struct Rect {
   Vec2 lo, hi;
   bool Holds(Vec2 p) const { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
+  Rect Moved(Vec2 by) const { return {lo + by, hi + by}; }
+  float Area() const { return (hi.x - lo.x) * (hi.y - lo.y); }
+  // The part of this box that `o` covers, 0 to 1.
+  float CoveredBy(const Rect& o) const {
+    const float w = std::min(hi.x, o.hi.x) - std::max(lo.x, o.lo.x), h = std::min(hi.y, o.hi.y) - std::max(lo.y, o.lo.y);
+    return w > 0 && h > 0 && Area() > 0 ? w * h / Area() : 0;
+  }
 };
 
 float CameraHalfHeight() {
@@ -47,6 +63,63 @@ Rect RectOf(const LevelMap& level, const MapObject& o) {
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
+// Builds the presentation manager and each boss from their templates, as the game does: the
+// box a boss's picture covers round its position (its sprite at its first frame), and its
+// title card laid out by the manager for a boss standing at a given place in the view.
+class BossLooks {
+ public:
+  // The picture's box round the boss's position; nullptr when the template builds no boss
+  // with a sprite and a title card.
+  const Rect* Body(const std::string& bossTemplate) {
+    const Boss* boss = _Of(bossTemplate);
+    return boss ? &boss->body : nullptr;
+  }
+  // The card's box while the boss is drawn over `body`; both as fractions of the view
+  // (0,0 at the bottom left, 1,1 at the top right).
+  Rect Card(const std::string& bossTemplate, const Rect& body) {
+    const Boss* boss = _Of(bossTemplate);
+    auto* canvas = _presenter->GetComponent<engine::Canvas>();
+    const engine::UIBox view = canvas->rootBox();
+    auto onCanvas = [&](Vec2 f) { return Vec2{view.min.x + f.x * view.size.x, view.min.y + f.y * view.size.y}; };
+    const Vec2 lo = onCanvas(body.lo), hi = onCanvas(body.hi);
+    auto* rect = boss->card->GetComponent<engine::UIRect>();
+    rect->anchoredPosition = _presenter->CardPosition(boss->card, {lo, hi - lo});
+    const engine::UIBox box = canvas->BoxOf(boss->card);
+    auto fraction = [&](Vec2 c) { return Vec2{(c.x - view.min.x) / view.size.x, (c.y - view.min.y) / view.size.y}; };
+    return {fraction(box.min), fraction(box.max())};
+  }
+
+ private:
+  struct Boss {
+    Rect body;
+    engine::GameObject* card = nullptr;
+  };
+  const Boss* _Of(const std::string& bossTemplate) {
+    auto known = _bosses.find(bossTemplate);
+    if (known != _bosses.end()) return known->second ? &*known->second : nullptr;
+    std::optional<Boss>& slot = _bosses[bossTemplate];
+    _presenter = game::BossPresentation::instance();
+    engine::GameObject* made = _world.rt.Instantiate(bossTemplate, {});
+    const auto* behaviour = made ? made->GetComponent<game::FinalBossBehaviour>() : nullptr;
+    engine::WorldRect sprite{};
+    if (!_presenter || !_presenter->GetComponent<engine::Canvas>() || !behaviour || !behaviour->spriteHolder ||
+        !behaviour->spriteHolder->GetBounds(sprite))
+      return nullptr;
+    const engine::Vec3 at = made->transform().position();
+    Boss boss{Rect{sprite.min, sprite.max}.Moved({-at.x, -at.y})};
+    for (const game::BossPresentationData& p : _presenter->presentations)
+      if (p.finalBossId == behaviour->finalBossId && p.animationObject && p.animationObject->GetComponent<engine::UIRect>())
+        boss.card = p.animationObject.Get();
+    _world.rt.Destroy(made);
+    if (!boss.card) return nullptr;
+    slot = boss;
+    return &*slot;
+  }
+  test_support::GameTestWorld _world{{.seed = 1}};
+  game::BossPresentation* _presenter = nullptr;
+  std::map<std::string, std::optional<Boss>> _bosses;
+};
+
 // Where the camera looks while the hero stands at `hero`: on him, held inside the limits of the
 // camera area or boss room he is in (a boss room holds the camera to the room when he steps in).
 Vec2 CameraCentre(const LevelMap& level, Vec2 hero, Vec2 half) {
@@ -59,6 +132,12 @@ Vec2 CameraCentre(const LevelMap& level, Vec2 hero, Vec2 half) {
     return {clamp(hero.x, r.lo.x, r.hi.x, half.x), clamp(hero.y, r.lo.y, r.hi.y, half.y)};
   }
   return hero;
+}
+
+// A box in the world as fractions of the view centred on `camera`.
+Rect InView(const Rect& r, Vec2 camera, Vec2 half) {
+  auto at = [&](Vec2 p) { return Vec2{(p.x - camera.x + half.x) / (2 * half.x), (p.y - camera.y + half.y) / (2 * half.y)}; };
+  return {at(r.lo), at(r.hi)};
 }
 
 // How far `p` lies outside the view centred on `camera` (0 when it is inside, with the margin).
@@ -107,6 +186,7 @@ TEST(CampaignBosses, AnActivationAreaWakesItsBossInView) {
   const float halfHeight = CameraHalfHeight();
   ASSERT_GT(halfHeight, 0);
   const Vec2 half{halfHeight * kAspect, halfHeight};
+  BossLooks looks;
   int bossLevels = 0;
   for (const std::string& name : CampaignLevels()) {
     std::string error;
@@ -127,15 +207,25 @@ TEST(CampaignBosses, AnActivationAreaWakesItsBossInView) {
       if (!boss || boss->type.rfind("Bosses/", 0) != 0) continue;
       woken.insert(boss->id);
       const Vec2 at = level->Position(*boss);
+      const Rect* picture = looks.Body(boss->type);
+      ASSERT_NE(picture, nullptr) << level->Where(*boss) << ": its template builds no boss with a sprite and a card";
+      const Rect body = picture->Moved(at);
       const auto entries = EntryCells(*level, RectOf(*level, *area), start);
       EXPECT_FALSE(entries.empty()) << name << ": the hero cannot step into the area that wakes " << boss->name;
-      // One line per area: the worst way in, and how many ways in share the fault.
+      // One line per fault and area: the worst way in, and how many ways in share the fault.
       float worst = 0;
-      Vec2 worstAt{};
-      int unseen = 0;
+      Vec2 worstAt{}, hiddenAt{};
+      int unseen = 0, hidden = 0;
+      float mostHidden = 0;
       for (auto [x, y] : entries) {
         const Vec2 hero = level->dashing->CellCenter(x, y);
-        const float out = OutOfView(CameraCentre(*level, hero, half), half, at);
+        const Vec2 camera = CameraCentre(*level, hero, half);
+        const Rect seen = InView(body, camera, half);
+        if (const float covered = seen.CoveredBy(looks.Card(boss->type, seen)); covered > 0) {
+          ++hidden;
+          if (covered > mostHidden) mostHidden = covered, hiddenAt = hero;
+        }
+        const float out = OutOfView(camera, half, at);
         if (out <= 0) continue;
         ++unseen;
         if (out > worst) worst = out, worstAt = hero;
@@ -144,6 +234,10 @@ TEST(CampaignBosses, AnActivationAreaWakesItsBossInView) {
                            << " units out of view when the hero steps in at " << level->Cell(worstAt) << " ("
                            << unseen << " of " << entries.size() << " ways into " << area->name
                            << " wake it unseen)";
+      EXPECT_EQ(hidden, 0) << level->Where(*boss) << " stands behind its title card, " << std::fixed
+                           << std::setprecision(0) << 100 * mostHidden << "% of it hidden, when the hero steps in at "
+                           << level->Cell(hiddenAt) << " (" << hidden << " of " << entries.size() << " ways into "
+                           << area->name << ")";
     }
     for (const MapObject* boss : bosses)
       EXPECT_TRUE(woken.count(boss->id)) << level->Where(*boss) << " waits behind no activation area";

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <map>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
 #include "ChapterMaps.h"
@@ -191,6 +195,50 @@ TEST_P(CampaignLevel, LockedDoorsAndKeysNameKeyAssets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLevel, ::testing::ValuesIn(CampaignLevels()), LevelParamName);
+
+nlohmann::json ReadTemplate(const std::string& path) {
+  std::ifstream in(std::string(GAME_CONTENT_DIR) + "/templates/" + path + ".json");
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Every value of `field` anywhere in a template (its components' fields and its children's).
+std::vector<int> FieldValues(const nlohmann::json& j, const std::string& field) {
+  std::vector<int> out;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+    if (n.is_object()) {
+      for (const auto& [k, v] : n.items()) {
+        if (k == field && v.is_number_integer()) out.push_back(v.get<int>());
+        walk(v);
+      }
+    } else if (n.is_array()) {
+      for (const auto& v : n) walk(v);
+    }
+  };
+  walk(j);
+  return out;
+}
+
+TEST(ChapterLayout, TheFirstMerchantsLevelPaysForHisCheapestDragon) {
+  // A new player meets the first merchant with nothing saved. The coins his level is sure to
+  // give (its coins and its coin chests; chests and drops are luck) must buy the cheapest
+  // dragon he sells, or the store is only a price list until levels later.
+  const std::vector<int> prices = FieldValues(ReadTemplate("Store/DragonRepository"), "dragonCost");
+  ASSERT_FALSE(prices.empty()) << "the dragon store sells nothing";
+  const int cheapest = *std::min_element(prices.begin(), prices.end());
+  const std::vector<int> chestCoins = FieldValues(ReadTemplate("Chests/CoinChest"), "coinsNumber");
+  ASSERT_EQ(chestCoins.size(), 1u) << "a coin chest says how many coins it holds";
+  for (const std::string& name : CampaignLevels()) {
+    std::string error;
+    auto level = LoadLevel(name, &error);
+    ASSERT_NE(level, nullptr) << error;
+    if (level->Of("Characters/Merchant").empty()) continue;
+    const size_t sure = level->Of("Coins/Coin").size() + level->Of("Chests/CoinChest").size() * chestCoins[0];
+    EXPECT_GE(sure, static_cast<size_t>(cheapest))
+        << name << " holds the first merchant and " << sure << " sure coins; his cheapest dragon costs " << cheapest;
+    return;
+  }
+  FAIL() << "no level of the campaign holds a merchant";
+}
 
 TEST(ChapterLayout, ChapterLevelsAreSized) {
   for (const std::string& name : ChapterLevels()) {

@@ -10,7 +10,9 @@
 #include "game/ranking/RankingApiClient.h"
 #include "game/ranking/RankingItemView.h"
 #include "game/ranking/RankingView.h"
+#include "game/ui/Texts.h"
 #include "support/GameTestWorld.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -55,6 +57,26 @@ TEST_F(LocalBoardTest, ShowsEachSlotsBestRunLabelledLocalAndKeepsItWhenTheSlotSt
   Frames(1);
   EXPECT_EQ(Rows(view), (std::vector<std::string>{"Slot 3 score:900", "Slot 1 score:400"}));
   EXPECT_TRUE(std::filesystem::exists(data / game::LocalBoard::kFileName));
+}
+
+// The slots' names are the game's own texts, unlike a player's name: they read in the
+// player's language.
+TEST_F(LocalBoardTest, SlotNamesReadInThePlayersLanguage) {
+  std::string error;
+  ASSERT_TRUE(game::Texts::Load(test_support::ContentDir() + "/texts/texts.json", &error)) << error;
+  game::Texts::SetLanguage("es");
+  engine::Text::SetTranslator(&game::Texts::Translate);
+  SaveSystem::SaveScore(SlotId::Slot1, 250);
+  SaveSystem::SetCurrentSlot(SlotId::Slot1);
+  RankingView* view = RankingView::Open();
+  Frames(1);
+  std::vector<std::string> shown;
+  for (engine::Transform* t : view->contentView->transform().children())
+    if (auto* item = t->gameObject()->GetComponent<game::RankingItemView>(); item && !t->gameObject()->isPendingDestroy())
+      shown.push_back(item->userNameText->shown() + " " + item->userScoreText->shown());
+  EXPECT_EQ(shown, std::vector<std::string>{"Partida 2 puntos:250"});
+  EXPECT_EQ(view->playerPosText->shown(), "ERES EL  #1 EN LA CLASIFICACIÓN");
+  game::Texts::Reset();
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "game/ranking/RankingItemView.h"
 #include "game/ranking/RankingSettings.h"
 #include "game/ranking/RankingView.h"
+#include "game/ui/Texts.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -112,6 +114,36 @@ TEST_F(RankingViewTest, ShowsTheTopListWithPicturesThenThePlayersPosition) {
 
   view->closeButton->Click();
   EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
+// A player who never set a name is sent as "" and stored so; the row must still say who it
+// is, in the reader's language, while a real name is drawn as written even when it happens to
+// be a text of the game's own.
+TEST_F(RankingViewTest, NamelessRowsShowAPlaceholderAndNamesAreNeverTranslated) {
+  std::string error;
+  ASSERT_TRUE(game::Texts::Load(test_support::ContentDir() + "/texts/texts.json", &error)) << error;
+  game::Texts::SetLanguage("es");
+  engine::Text::SetTranslator(&game::Texts::Translate);
+  const nlohmann::json top = nlohmann::json::array({{{"userName", "Back"}, {"userScore", "900"}},
+                                                    {{"userName", ""}, {"userScore", "0"}},
+                                                    {{"userName", "  "}, {"userScore", 0}},
+                                                    {{"userName", " Zoë "}, {"userScore", 0}}});
+  server.SetHandler([top = top.dump()](const httplib::Request& req, httplib::Response& res) {
+    const std::string fn = nlohmann::json::parse(req.body).value("function", "");
+    res.set_content(fn == "getTop10" ? top : R"({"userName":"","userPosition":2})", "application/json");
+  });
+  server.Start();
+  RankingApiClient::url = server.Url();
+  RankingView* view = RankingView::Open();
+  ASSERT_TRUE(rankingtest::StepUntil(rt, [&] { return Loaded(view); }));
+
+  std::vector<std::string> shown;
+  for (RankingItemView* row : Rows(view))
+    shown.push_back(row->userNameText->shown() + " | " + row->userScoreText->shown());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Back | puntos:900", "Anónimo | puntos:0", "Anónimo | puntos:0",
+                                             " Zoë  | puntos:0"}));
+  EXPECT_EQ(view->playerPosText->shown(), "ERES EL  #2 EN LA CLASIFICACIÓN");
+  game::Texts::Reset();
 }
 
 TEST_F(RankingViewTest, AnUnreachableServiceHidesTheListButStillAsksForThePosition) {

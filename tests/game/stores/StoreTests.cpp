@@ -7,13 +7,20 @@
 
 #include <filesystem>
 
+#include "BuildPaths.h"
+
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 #include "game/economy/DragonController.h"
 #include "game/economy/DragonRepository.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/stores/AvatarStoreUI.h"
 #include "game/stores/ItemStoreRepository.h"
 #include "game/stores/StoreScreen.h"
+#include "game/ui/Texts.h"
 #include "support/GameTestWorld.h"
 
 namespace stores_test {
@@ -129,6 +136,48 @@ TEST_F(DragonStore, TheStoreHoldsTheGameAndTheChosenCompanionComesWhenItCloses) 
   ASSERT_NE(world.Companion(), nullptr);
   EXPECT_EQ(world.Companion()->GetDragonId(), DragonId::Bubble);
   EXPECT_EQ(world.rt.FindObjectsOfType<DragonController>().size(), 1u);
+}
+
+// A store page's heading shares its top row with buttons (the close button, the dragon store's
+// tab to the avatars); in a language whose heading is longer it must still clear them, or the
+// buttons are drawn over its words.
+TEST(StorePages, TheHeadingClearsTheButtonsBesideItInEveryLanguage) {
+  StoreWorld world;
+  world.Hero(0);
+  std::string error;
+  ASSERT_TRUE(Texts::Load(std::string(GAME_CONTENT_DIR) + "/texts/texts.json", &error)) << error;
+  StoreScreen* dragons = StoreScreen::instance();
+  AvatarStoreUI* avatars = AvatarStoreUI::instance();
+  ASSERT_NE(dragons, nullptr);
+  ASSERT_NE(avatars, nullptr);
+  for (GameObject* page : {dragons->gameObject(), avatars->gameObject()}) {
+    SCOPED_TRACE(page->name);
+    auto* canvas = page->GetComponent<Canvas>();
+    Transform* titleObject = page->transform().Find("Title");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(titleObject, nullptr);
+    const Text* title = titleObject->gameObject()->GetComponent<Text>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->alignment, TextAnchor::MiddleCenter) << "the span below is measured about the box's centre";
+    TTF_Font* font = Font::Get(title->font.empty() ? Font::kDefault : title->font, title->fontSize);
+    ASSERT_NE(font, nullptr);
+    const UIBox box = canvas->BoxOf(titleObject->gameObject());
+    for (const std::string& language : Texts::languages()) {
+      Texts::SetLanguage(language);
+      const std::string words = Texts::Translate(title->text);
+      int w = 0, h = 0;
+      ASSERT_EQ(TTF_SizeUTF8(font, words.c_str(), &w, &h), 0);
+      const float left = box.centre().x - w / 2.f, right = box.centre().x + w / 2.f;
+      const float bottom = box.centre().y - h / 2.f, top = box.centre().y + h / 2.f;
+      for (const Button* b : page->GetComponentsInChildren<Button>(true)) {
+        const UIBox at = canvas->BoxOf(b->gameObject());
+        const bool overlaps = left < at.max().x && right > at.min.x && bottom < at.max().y && top > at.min.y;
+        EXPECT_FALSE(overlaps) << language << ": '" << words << "' (" << left << " to " << right << ") runs under "
+                               << b->gameObject()->name << " (" << at.min.x << " to " << at.max().x << ")";
+      }
+    }
+  }
+  Texts::Reset();
 }
 
 TEST(StoreRestart, ABoughtAndChosenDragonFliesAgainAfterARestartWithTheCoinsSpent) {

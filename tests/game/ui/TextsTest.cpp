@@ -68,7 +68,7 @@ TEST_F(TextsTest, EveryTextOfTheTemplatesAndTheCodeIsInBothLanguages) {
     if (!HasLetters(t)) continue;
     for (const std::string& l : Texts::languages()) EXPECT_TRUE(Texts::Covers(t, l)) << "'" << t << "' has no " << l;
   }
-  for (const auto* table : {&Texts::texts(), &Texts::prefixes()})
+  for (const auto* table : {&Texts::texts(), &Texts::prefixes(), &Texts::suffixes()})
     for (const auto& [text, byLanguage] : *table)
       for (const std::string& l : Texts::languages()) {
         auto it = byLanguage.find(l);
@@ -91,6 +91,10 @@ TEST_F(TextsTest, TextsReadInTheChosenLanguageWholeOrByTheirStart) {
       {"en", "Comprar", "Buy"},
       {"es", "Fullscreen: On", "Pantalla completa: Sí"},
       {"es", "Something new", "Something new"},
+      {"es", "YOU ARE  #31 IN THE RANKING", "ERES EL  #31 EN LA CLASIFICACIÓN"},
+      {"en", "YOU ARE  #31 IN THE RANKING", "YOU ARE  #31 IN THE RANKING"},
+      {"es", "31 IN THE RANKING", "31 EN LA CLASIFICACIÓN"},
+      {"es", "YOU ARE  #31 IN THE RANKING!", "ERES EL  #31 IN THE RANKING!"},
       {"fr", "Exit", "Exit"},
   };
   for (const Case& c : cases) {
@@ -129,7 +133,9 @@ TEST(TextsFile, ABrokenTableNamesTheFileAndTheFieldAndKeepsTheLastGoodOne) {
   };
   for (const Case c : {Case{R"({"texts": {}})", "\"languages\""},
                        Case{R"({"languages": ["en"], "texts": {"Hi": {"en": 3}}})", "\"Hi\" \"en\""},
-                       Case{R"({"languages": ["en"], "prefixes": []})", "\"prefixes\""}, Case{"{", "not a JSON object"}}) {
+                       Case{R"({"languages": ["en"], "prefixes": []})", "\"prefixes\""},
+                       Case{R"({"languages": ["en"], "suffixes": {" END": "end"}})", "\"suffixes\" \" END\""},
+                       Case{"{", "not a JSON object"}}) {
     const std::string file = dir / "texts.json";
     std::ofstream(file) << c.body;
     std::string error;
