@@ -1,7 +1,7 @@
 // The crowded level: Level05 with 300 extra enemies of the six kinds spread over its free
 // floor, stepped headless as the game runs, against a bare Box2D world with the same number
-// of bodies and a flat per-body update (a timer, a target, steering). Prints both frame times
-// and their ratio; `stress_bench [frames]`.
+// of bodies and a flat per-body update (a timer, a target, steering). Prints both frame times,
+// what each world holds, and the ratio; `stress_bench [frames]`.
 #include <box2d/box2d.h>
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,37 @@ std::vector<engine::Vec2> FreeFloor() {
   return cells;
 }
 
-double CrowdFrameMs(int frames, int& bodies) {
-  auto dir = std::filesystem::temp_directory_path() / ("stress_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  double ms = 0;
-  {
-    bench::BenchGame g(dir.string());
-    if (!g.Load("Level05")) {
+// What a world holds, printed beside each time so that a reader can see both sides carry
+// the same bodies.
+struct Census {
+  int bodies = 0, dynamic = 0, awake = 0, fixtures = 0;
+};
+
+Census Count(const b2World& world) {
+  Census c;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    ++c.bodies;
+    if (b->GetType() == b2_dynamicBody) ++c.dynamic;
+    if (b->GetType() != b2_staticBody && b->IsAwake()) ++c.awake;
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++c.fixtures;
+  }
+  return c;
+}
+
+class Crowd {
+ public:
+  Crowd() : _dir(std::filesystem::temp_directory_path() / ("stress_bench_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(_dir);
+    _game = std::make_unique<bench::BenchGame>(_dir.string());
+    if (!_game->Load("Level05")) {
       std::fprintf(stderr, "stress_bench: Level05 did not load\n");
       std::exit(1);
     }
-    g.Frames(2);
+    // The enemies round the hero kill him within a few hundred frames, and a level in game over
+    // idles every enemy: the hero is kept alive (hits still land) so that the crowd is timed at
+    // play.
+    game::GameManager::instance()->godMode = true;
+    _game->Frames(2);
     std::vector<engine::Vec2> floor = FreeFloor();
     if (floor.empty()) {
       std::fprintf(stderr, "stress_bench: Level05 has no navigation surface\n");
@@ -51,73 +72,115 @@ double CrowdFrameMs(int frames, int& bodies) {
     }
     for (int i = 0; i < kExtraEnemies; ++i) {
       engine::Vec2 at = floor[static_cast<size_t>(i) * floor.size() / kExtraEnemies];
-      g.rt.Instantiate(kKinds[i % 6], {at.x, at.y, 0});
+      _game->rt.Instantiate(kKinds[i % 6], {at.x, at.y, 0});
     }
-    g.Frames(30);
-    bodies = g.physics->world().GetBodyCount();
-    auto t0 = bench::Clock::now();
-    g.Frames(frames);
-    ms = bench::MillisecondsSince(t0) / frames;
+    _game->Frames(30);
   }
-  std::filesystem::remove_all(dir);
-  return ms;
-}
+  ~Crowd() {
+    _game.reset();
+    std::filesystem::remove_all(_dir);
+  }
+  void Frames(int n) { _game->Frames(n); }
+  const b2World& world() { return _game->physics->world(); }
 
-double BareFrameMs(int frames, int bodies) {
-  b2World world({0, 0});
+ private:
+  std::filesystem::path _dir;
+  std::unique_ptr<bench::BenchGame> _game;
+};
+
+// Every body dynamic and steered every frame towards a target redrawn on a timer.
+class Bare {
+ public:
+  explicit Bare(int bodies) : _world({0, 0}) {
+    constexpr float kArena = 60;
+    for (int i = 0; i < bodies; ++i) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position = {_Next() * kArena, _Next() * kArena};
+      def.fixedRotation = true;
+      def.linearDamping = 6;
+      b2Body* b = _world.CreateBody(&def);
+      b2CircleShape c;
+      c.m_radius = 0.25f;
+      b->CreateFixture(&c, 1);
+      _agents.push_back({b, _Next() * 3, {_Next() * kArena, _Next() * kArena}});
+    }
+    Frames(30);
+  }
+  void Frames(int n) {
+    constexpr float kArena = 60, dt = 1.f / 60;
+    for (int i = 0; i < n; ++i) {
+      for (Agent& a : _agents) {
+        a.timer -= dt;
+        if (a.timer <= 0) {
+          a.timer = 2 + _Next();
+          a.target = {_Next() * kArena, _Next() * kArena};
+        }
+        b2Vec2 to = a.target - a.body->GetPosition();
+        float len = to.Length();
+        a.body->SetLinearVelocity(len > 1e-3f ? (2.6f / len) * to : b2Vec2{0, 0});
+      }
+      _world.Step(dt, 8, 3);
+    }
+  }
+  const b2World& world() const { return _world; }
+
+ private:
   struct Agent {
     b2Body* body;
     float timer;
     b2Vec2 target;
   };
-  std::vector<Agent> agents;
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
-  constexpr float kArena = 60;
-  for (int i = 0; i < bodies; ++i) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = {next() * kArena, next() * kArena};
-    def.fixedRotation = true;
-    def.linearDamping = 6;
-    b2Body* b = world.CreateBody(&def);
-    b2CircleShape c;
-    c.m_radius = 0.25f;
-    b->CreateFixture(&c, 1);
-    agents.push_back({b, next() * 3, {next() * kArena, next() * kArena}});
+  float _Next() {
+    _seed = _seed * 1664525u + 1013904223u;
+    return static_cast<float>(_seed >> 8) / static_cast<float>(1u << 24);
   }
-  auto frame = [&] {
-    const float dt = 1.f / 60;
-    for (Agent& a : agents) {
-      a.timer -= dt;
-      if (a.timer <= 0) {
-        a.timer = 2 + next();
-        a.target = {next() * kArena, next() * kArena};
-      }
-      b2Vec2 to = a.target - a.body->GetPosition();
-      float len = to.Length();
-      a.body->SetLinearVelocity(len > 1e-3f ? (2.6f / len) * to : b2Vec2{0, 0});
-    }
-    world.Step(dt, 8, 3);
-  };
-  for (int i = 0; i < 30; ++i) frame();
-  auto t0 = bench::Clock::now();
-  for (int i = 0; i < frames; ++i) frame();
-  return bench::MillisecondsSince(t0) / frames;
-}
+  b2World _world;
+  std::vector<Agent> _agents;
+  uint32_t _seed = 12345;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-  int bodies = 0;
-  double crowd = CrowdFrameMs(frames, bodies);
-  double bare = BareFrameMs(frames, bodies);
-  std::printf("Level05 + %d enemies: %.3f ms/frame over %d frames (%d bodies)\n", kExtraEnemies, crowd, frames, bodies);
-  std::printf("bare Box2D, %d bodies, flat updates: %.3f ms/frame\n", bodies, bare);
-  std::printf("ratio crowd/bare: %.2f\n", crowd / bare);
+  Crowd crowd;
+  Bare bare(Count(crowd.world()).bodies);
+  // The two take turns in short rounds, so that whatever else runs on the machine weighs on
+  // both alike; the median of the rounds' own ratios is printed too, as the figure a burst of
+  // load on the machine moves least.
+  constexpr int kRounds = 40;
+  double crowdMs = 0, bareMs = 0;
+  std::vector<double> ratios;
+  Census crowdSeen, bareSeen;
+  for (int r = 0; r < kRounds; ++r) {
+    const int n = frames / kRounds + (r < frames % kRounds ? 1 : 0);
+    if (n == 0) continue;
+    auto t0 = bench::Clock::now();
+    crowd.Frames(n);
+    const double c = bench::MillisecondsSince(t0);
+    t0 = bench::Clock::now();
+    bare.Frames(n);
+    const double b = bench::MillisecondsSince(t0);
+    crowdMs += c;
+    bareMs += b;
+    ratios.push_back(c / b);
+    Census cc = Count(crowd.world()), bc = Count(bare.world());
+    crowdSeen = {cc.bodies, cc.dynamic, crowdSeen.awake + cc.awake, cc.fixtures};
+    bareSeen = {bc.bodies, bc.dynamic, bareSeen.awake + bc.awake, bc.fixtures};
+  }
+  crowdMs /= frames;
+  bareMs /= frames;
+  const int rounds = std::min(kRounds, frames);
+  auto describe = [rounds](const Census& c) {
+    return std::to_string(c.bodies) + " bodies, " + std::to_string(c.dynamic) + " dynamic, " +
+           std::to_string(c.awake / rounds) + " awake, " + std::to_string(c.fixtures) + " fixtures";
+  };
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("Level05 + %d enemies: %.3f ms/frame over %d frames (%s)\n", kExtraEnemies, crowdMs, frames,
+              describe(crowdSeen).c_str());
+  std::printf("bare Box2D, flat updates: %.3f ms/frame (%s)\n", bareMs, describe(bareSeen).c_str());
+  std::printf("ratio crowd/bare: %.2f (median of %zu rounds: %.2f)\n", crowdMs / bareMs, ratios.size(),
+              ratios[ratios.size() / 2]);
   return 0;
 }

@@ -80,8 +80,11 @@ int Animator::currentFrame() const {
 
 void Animator::_ApplySprite() {
   if (!_clip || _clip->frames.empty()) return;
-  if (auto* sr = GetComponent<SpriteRenderer>())
-    sr->sprite = _sheet->sprites[static_cast<size_t>(_clip->frames[static_cast<size_t>(currentFrame())])];
+  if (auto* sr = GetComponent<SpriteRenderer>()) {
+    // Most frames show the sprite already set; skipping the copy spares its shared count.
+    const SpriteHandle& next = _sheet->sprites[static_cast<size_t>(_clip->frames[static_cast<size_t>(currentFrame())])];
+    if (sr->sprite != next) sr->sprite = next;
+  }
 }
 
 void Animator::_Fire(float from, float to, bool includeFrom) {

@@ -38,6 +38,7 @@ Component* GameObject::_AddComponent(std::unique_ptr<Component> c, uint32_t hook
   Component* raw = c.get();
   raw->_gameObject = this;
   raw->_hooks = hooks;
+  _componentHooks |= hooks;
   raw->_seq = _runtime->_nextComponentSeq++;
   _components.push_back(std::move(c));
   _runtime->_ComponentAdded(raw);

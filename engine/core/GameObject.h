@@ -81,6 +81,8 @@ class GameObject final : public Trackable {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+  // Every hook any of its components overrides, so a caller can pass over an object none wants.
+  uint32_t componentHooks() const { return _componentHooks; }
 
  private:
   friend class Runtime;
@@ -98,6 +100,7 @@ class GameObject final : public Trackable {
   Runtime* _runtime;
   Transform _transform{this};
   std::vector<std::unique_ptr<Component>> _components;
+  uint32_t _componentHooks = 0;
   Scene* _scene = nullptr;  // set on roots; children use their root's
   uint64_t _id = 0;
   int _layer = 0;

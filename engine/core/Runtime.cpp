@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
+uint64_t g_runtimes = 0;
 
 void CollectPreOrder(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
@@ -21,7 +22,7 @@ bool IsDoomed(const GameObject* go) {
 }
 }  // namespace
 
-Runtime::Runtime() : _ddol(std::make_unique<Scene>()) {
+Runtime::Runtime() : _ddol(std::make_unique<Scene>()), _serial(++g_runtimes) {
   _ddol->name = "DontDestroyOnLoad";
   _previous = g_current;
   g_current = this;
@@ -362,6 +363,7 @@ void Runtime::_FreeObject(GameObject* go) {
     _RemoveFromLists(c.get());
   }
   go->_components.clear();
+  go->_componentHooks = 0;
   go->_transform._children.clear();
   size_t slot = static_cast<size_t>(go->_slot);
   if (slot < _objects.size() && _objects[slot].get() == go) {
@@ -393,6 +395,8 @@ void Runtime::_ProcessDestroys() {
       auto& v = go->_components;
       auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
       if (it != v.end()) v.erase(it);
+      go->_componentHooks = 0;
+      for (auto& rest : v) go->_componentHooks |= rest->_hooks;
     }
     std::vector<Ref<GameObject>> objs;
     objs.swap(_destroyQueue);

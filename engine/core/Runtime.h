@@ -119,13 +119,13 @@ class Runtime {
   // --- scene-wide finds (objects active in hierarchy, not being destroyed; creation order) ---
   template <class T> T* FindObjectOfType() {
     auto& b = _Bucket<T>();
-    return b.members.empty() ? nullptr : dynamic_cast<T*>(b.members.front());
+    return b.members.empty() ? nullptr : _As<T>(b.members.front());
   }
   template <class T> std::vector<T*> FindObjectsOfType() {
     auto& b = _Bucket<T>();
     std::vector<T*> out;
     out.reserve(b.members.size());
-    for (Component* c : b.members) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : b.members) out.push_back(_As<T>(c));
     return out;
   }
   size_t CountObjectsOfType(std::type_index t);
@@ -168,12 +168,30 @@ class Runtime {
     bool (*test)(Component*);
     std::vector<Component*> members;  // sorted by seq
   };
+  // Singleton accessors find per enemy per frame; the type's bucket is remembered (buckets are
+  // never removed, and map nodes do not move) so that its name is not hashed on every find.
   template <class T> TypeBucket& _Bucket() {
+    static struct {
+      uint64_t runtime = 0;
+      TypeBucket* bucket = nullptr;
+    } memo;
+    if (memo.runtime == _serial) return *memo.bucket;
     auto it = _buckets.find(std::type_index(typeid(T)));
-    if (it != _buckets.end()) return it->second;
-    return _NewBucket(std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    TypeBucket& b = it != _buckets.end()
+                        ? it->second
+                        : _NewBucket(std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    memo = {_serial, &b};
+    return b;
   }
   TypeBucket& _NewBucket(std::type_index t, bool (*test)(Component*));
+  // A bucket's members passed its type test: a component class needs only the plain downcast,
+  // an interface the cross-cast.
+  template <class T> static T* _As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  }
   void _Index(Component* c);
   void _Unindex(Component* c);
 
@@ -234,6 +252,7 @@ class Runtime {
   RoutineScheduler _scheduler;
   double _fixedAccumulator = 0;
   Runtime* _previous = nullptr;
+  uint64_t _serial;  // unique to this runtime in the process, never 0
   bool _tearingDown = false;
 };
 

@@ -139,8 +139,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-  _Invalidate();
+  _Assign(_localPosition, _parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -149,8 +148,7 @@ Vec3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(Vec3 e) {
-  _localEuler = _parent ? (WorldRotation(*_parent).Transposed() * Mat3::FromEuler(e)).ToEuler() : e;
-  _Invalidate();
+  _Assign(_localEuler, _parent ? (WorldRotation(*_parent).Transposed() * Mat3::FromEuler(e)).ToEuler() : e);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -2,6 +2,7 @@
 // Position, rotation (Euler angles in degrees, stored exactly as written) and scale, with a
 // parent and ordered children. Rotation order is Z, then X, then Y; a Y angle of 180 mirrors
 // the object and its children in X, which is how characters face left.
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -28,20 +29,11 @@ class Transform {
   GameObject* gameObject() const { return _owner; }
 
   Vec3 localPosition() const { return _localPosition; }
-  void SetLocalPosition(Vec3 p) {
-    _localPosition = p;
-    _Invalidate();
-  }
+  void SetLocalPosition(Vec3 p) { _Assign(_localPosition, p); }
   Vec3 localEulerAngles() const { return _localEuler; }
-  void SetLocalEulerAngles(Vec3 e) {
-    _localEuler = e;
-    _Invalidate();
-  }
+  void SetLocalEulerAngles(Vec3 e) { _Assign(_localEuler, e); }
   Vec3 localScale() const { return _localScale; }
-  void SetLocalScale(Vec3 s) {
-    _localScale = s;
-    _Invalidate();
-  }
+  void SetLocalScale(Vec3 s) { _Assign(_localScale, s); }
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -78,6 +70,13 @@ class Transform {
   // Marks this transform and its descendants for recomputation of their world values. A dirty
   // transform's descendants are always dirty too, so the walk stops at the first dirty one.
   void _Invalidate();
+  // Writing the very value a field holds (bit for bit) keeps the cached world values, which
+  // depend on the local ones only: characters rewrite their rotation every frame.
+  void _Assign(Vec3& field, Vec3 v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+    field = v;
+    _Invalidate();
+  }
   void _Refresh() const;
   GameObject* _owner;
   Transform* _parent = nullptr;

@@ -72,6 +72,7 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> _fixtures;
   // Last state pushed to Box2D.
   int _layer = 0;
+  int _layerSlot = -1;  // place in the system's list of colliders on _layer
   bool _trigger = false;
   uint64_t _shapeHash = 0;
   float _relative[6] = {0, 0, 0, 0, 0, 0};  // collider local -> body local (2x2 + translation)

@@ -2,6 +2,7 @@
 // caller's buffer, and Box2D's tree walk keeps its own small stack.
 #include <box2d/box2d.h>
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -50,6 +51,33 @@ bool PhysicsSystem::_Accept(const b2Fixture* f, uint32_t mask) const {
   int layer = GameObject::LayerChanges() == _layerChangesSynced ? f->GetFilterData().groupIndex
                                                                 : c->gameObject()->layer();
   return (mask >> layer) & 1u;
+}
+
+// A query of layers that hold few fixtures (the hero's, say) tests those one by one instead of
+// walking the tree past every enemy and tile in its box. Box2D's visiting order only matters
+// between two or more colliders hit, so that case, like a crowded layer or a layer changed
+// since the last sync, answers -1 and the caller asks the tree after all.
+template <class Test>
+int PhysicsSystem::_HitFew(uint32_t mask, Test&& test, Collider2D*& hit) const {
+  constexpr size_t kFew = 8;
+  if (GameObject::LayerChanges() != _layerChangesSynced) return -1;
+  size_t count = 0;
+  for (uint32_t m = mask; m; m &= m - 1) count += _layerColliders[std::countr_zero(m)].size();
+  if (count > kFew) return -1;
+  count = 0;
+  hit = nullptr;
+  for (uint32_t m = mask; m; m &= m - 1)
+    for (Collider2D* c : _layerColliders[std::countr_zero(m)]) {
+      count += c->_fixtures.size();
+      if (count > kFew) return -1;
+      for (b2Fixture* f : c->_fixtures) {
+        if ((!queriesHitTriggers && f->IsSensor()) || !f->GetBody()->IsEnabled() || !test(f)) continue;
+        if (hit && hit != c) return -1;
+        hit = c;
+        break;
+      }
+    }
+  return hit ? 1 : 0;
 }
 
 void PhysicsSystem::_RememberQuery(DebugPrimitive p) {
@@ -140,6 +168,27 @@ int PhysicsSystem::_Overlap(const b2Shape& shape, const b2Transform& xf, std::sp
                             uint32_t mask) {
   int n = 0;
   if (results.empty()) return 0;
+  // Boxes first: most probes are far from the few colliders they look for. The slack covers
+  // shapes a hair apart, which the exact test still counts as touching.
+  constexpr float kSlack = 1e-3f;
+  b2AABB box;
+  shape.ComputeAABB(&box, xf, 0);
+  box.lowerBound -= b2Vec2(kSlack, kSlack);
+  box.upperBound += b2Vec2(kSlack, kSlack);
+  Collider2D* hit;
+  int few = _HitFew(mask, [&](b2Fixture* f) {
+    const b2Transform& fxf = f->GetBody()->GetTransform();
+    for (int32 j = 0; j < f->GetShape()->GetChildCount(); ++j) {
+      b2AABB other;
+      f->GetShape()->ComputeAABB(&other, fxf, j);
+      if (b2TestOverlap(box, other) && b2TestOverlap(&shape, 0, f->GetShape(), j, xf, fxf)) return true;
+    }
+    return false;
+  }, hit);
+  if (few >= 0) {
+    if (few) results[0] = hit;
+    return few;
+  }
   _Query(shape, xf, mask, [&](b2Fixture* f) { return AddUnique(results, n, ColliderOf(f)); });
   return n;
 }
@@ -148,6 +197,12 @@ int PhysicsSystem::OverlapPoint(Vec2 p, std::span<Collider2D*> results, uint32_t
   if (results.empty() || !Finite(p)) return 0;
   int n = 0;
   b2Vec2 bp{p.x, p.y};
+  Collider2D* hit;
+  int few = _HitFew(mask, [&](b2Fixture* f) { return f->TestPoint(bp); }, hit);
+  if (few >= 0) {
+    if (few) results[0] = hit;
+    return few;
+  }
   auto cb = [&](b2Fixture* f) {
     if (!_Accept(f, mask) || !f->TestPoint(bp)) return true;
     return AddUnique(results, n, ColliderOf(f));

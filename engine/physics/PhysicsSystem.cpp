@@ -98,6 +98,7 @@ PhysicsSystem::~PhysicsSystem() {
     c->_owner = nullptr;
     c->_ownBody = nullptr;
     c->_fixtures.clear();
+    c->_layerSlot = -1;
   }
   for (Rigidbody2D* rb : _bodies) {
     rb->_system = nullptr;
@@ -125,6 +126,7 @@ void PhysicsSystem::SetGravity(Vec2 g) {
 
 void PhysicsSystem::SetCollide(int layerA, int layerB, bool on) {
   _settings.SetCollide(layerA, layerB, on);
+  _PairsMayChange();
   for (Collider2D* c : _colliders)
     if (c->_layer == layerA || c->_layer == layerB)
       for (b2Fixture* f : c->_fixtures) f->Refilter();
@@ -342,12 +344,32 @@ void PhysicsSystem::_RemoveCollider(Collider2D* c) {
   }
   Rigidbody2D* owner = c->_owner;
   c->_owner = nullptr;
+  _UnlistLayer(c);
   size_t i = static_cast<size_t>(c->_index);
   _colliders[i] = _colliders.back();
   _colliders[i]->_index = static_cast<int>(i);
   _colliders.pop_back();
   c->_index = -1;
   if (owner) _ApplyMass(owner);
+}
+
+void PhysicsSystem::_SetLayer(Collider2D* c, int layer) {
+  if (c->_layerSlot >= 0 && c->_layer == layer) return;
+  _UnlistLayer(c);
+  c->_layer = layer;
+  auto& list = _layerColliders[static_cast<size_t>(layer)];
+  c->_layerSlot = static_cast<int>(list.size());
+  list.push_back(c);
+}
+
+void PhysicsSystem::_UnlistLayer(Collider2D* c) {
+  if (c->_layerSlot < 0) return;
+  auto& list = _layerColliders[static_cast<size_t>(c->_layer)];
+  size_t i = static_cast<size_t>(c->_layerSlot);
+  list[i] = list.back();
+  list[i]->_layerSlot = static_cast<int>(i);
+  list.pop_back();
+  c->_layerSlot = -1;
 }
 
 void PhysicsSystem::_RebuildCollider(Collider2D* c) {
@@ -364,6 +386,7 @@ void PhysicsSystem::_DestroyFixtures(Collider2D* c) {
         ++it;
       }
     }
+    if (f->GetBody()->GetType() != b2_dynamicBody) _PairsMayChange();
     f->GetBody()->DestroyFixture(f);
   }
   c->_fixtures.clear();
@@ -396,7 +419,7 @@ void PhysicsSystem::_Attach(Collider2D* c) {
     body = c->_ownBody;
   }
   c->_owner = owner;
-  c->_layer = c->gameObject()->layer();
+  _SetLayer(c, c->gameObject()->layer());
   c->_trigger = c->isTrigger;
   c->_shapeHash = c->ShapeHash();
   Transform* parent = c->transform().parent();
@@ -409,6 +432,7 @@ void PhysicsSystem::_Attach(Collider2D* c) {
   }
   if (oldOwner && oldOwner != owner) _ApplyMass(oldOwner);
   if (owner) _ApplyMass(owner);
+  if (body->GetType() != b2_dynamicBody) _PairsMayChange();
   _WakeOverlapping(c);
 }
 
@@ -539,6 +563,7 @@ void PhysicsSystem::_SyncBeforeStep() {
     Vec2 p = t.position().xy();
     float a = body_math::AngleOf(t);
     if (p != rb->_lastPosition || a != rb->_lastAngle) {
+      if (rb->_body->GetType() == b2_staticBody) _PairsMayChange();
       rb->_body->SetTransform({p.x, p.y}, a);
       rb->_body->SetAwake(true);
       rb->_lastPosition = p;
@@ -566,11 +591,16 @@ void PhysicsSystem::_SyncBeforeStep() {
       Vec2 p = t.position().xy();
       float a = body_math::AngleOf(t);
       const b2Vec2& bp = c->_ownBody->GetPosition();
-      if (bp.x != p.x || bp.y != p.y || c->_ownBody->GetAngle() != a) c->_ownBody->SetTransform({p.x, p.y}, a);
+      if (bp.x != p.x || bp.y != p.y || c->_ownBody->GetAngle() != a) {
+        _PairsMayChange();
+        c->_ownBody->SetTransform({p.x, p.y}, a);
+      }
     }
     int layer = c->gameObject()->layer();
+    const bool onDynamic = c->_fixtures.empty() || c->_fixtures.front()->GetBody()->GetType() == b2_dynamicBody;
     if (layer != c->_layer) {
-      c->_layer = layer;
+      if (!onDynamic) _PairsMayChange();
+      _SetLayer(c, layer);
       for (b2Fixture* f : c->_fixtures) {
         b2Filter filter = f->GetFilterData();
         filter.groupIndex = static_cast<int16>(layer);
@@ -579,6 +609,7 @@ void PhysicsSystem::_SyncBeforeStep() {
     }
     if (c->isTrigger != c->_trigger) {
       c->_trigger = c->isTrigger;
+      if (!onDynamic) _PairsMayChange();
       for (b2Fixture* f : c->_fixtures) f->SetSensor(c->isTrigger);
     }
   }
@@ -627,28 +658,77 @@ struct KinematicQuery final : b2QueryCallback {
 };
 }  // namespace
 
+void PhysicsSystem::_SearchTriggerPartners(Rigidbody2D* rb) {
+  b2Body* body = rb->_body;
+  auto& found = rb->_triggerSearch.found;
+  found.clear();
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      KinematicQuery q;
+      q.sys = this;
+      q.self = f;
+      q.child = i;
+      q.found = &found;
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, body->GetTransform(), i);
+      _world->QueryAABB(&q, box);
+    }
+  }
+}
+
+// A kinematic body searches the tree again only when it moved, when another kinematic body
+// moved near it, or when anything else that decides such pairs changed; otherwise last
+// step's partners stand. Those are all still paired, so only searches can begin a contact,
+// and they run in body order as before: contacts begin in the same order as with a search
+// of every body every step.
 void PhysicsSystem::_UpdateKinematicTriggers() {
+  constexpr float kMargin = 0.1f;  // overlap tests accept shapes a hair apart
   _manualNow.clear();
   _manualScratch.clear();
-  auto& found = _kinematicFound;
+  _movedBoxes.clear();
+  const bool all = _pairEpoch != _pairEpochSearched;
+  _pairEpochSearched = _pairEpoch;
+  auto kinematic = [](const Rigidbody2D* rb) {
+    return rb->_body->GetType() == b2_kinematicBody && rb->_body->IsEnabled();
+  };
   for (Rigidbody2D* rb : _bodies) {
-    b2Body* body = rb->_body;
-    if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-      for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        found.clear();
-        KinematicQuery q;
-        q.sys = this;
-        q.self = f;
-        q.child = i;
-        q.found = &found;
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, body->GetTransform(), i);
-        _world->QueryAABB(&q, box);
-        for (auto& [a, b] : found)
-          if (_manualScratch.insert(FixturePair{a, b}).second) _manualNow.push_back(FixturePair{a, b});
-      }
+    if (!kinematic(rb)) {
+      rb->_triggerSearch.valid = false;
+      continue;
     }
+    auto& s = rb->_triggerSearch;
+    const b2Transform& xf = rb->_body->GetTransform();
+    const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+    s.moved = !s.valid || !std::equal(pose, pose + 4, s.pose);
+    if (!s.moved && !all) continue;
+    if (s.valid) _movedBoxes.push_back({s.boxMin, s.boxMax});
+    std::copy(pose, pose + 4, s.pose);
+    b2AABB box{{xf.p.x, xf.p.y}, {xf.p.x, xf.p.y}};
+    for (b2Fixture* f = rb->_body->GetFixtureList(); f; f = f->GetNext())
+      for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        b2AABB part;
+        f->GetShape()->ComputeAABB(&part, xf, i);
+        box.Combine(part);
+      }
+    s.boxMin = {box.lowerBound.x - kMargin, box.lowerBound.y - kMargin};
+    s.boxMax = {box.upperBound.x + kMargin, box.upperBound.y + kMargin};
+    _movedBoxes.push_back({s.boxMin, s.boxMax});
+  }
+  auto nearMoved = [this](const Rigidbody2D::TriggerSearch& s) {
+    for (const Box& b : _movedBoxes)
+      if (b.min.x <= s.boxMax.x && s.boxMin.x <= b.max.x && b.min.y <= s.boxMax.y && s.boxMin.y <= b.max.y)
+        return true;
+    return false;
+  };
+  for (Rigidbody2D* rb : _bodies) {
+    if (!kinematic(rb)) continue;
+    auto& s = rb->_triggerSearch;
+    if (all || s.moved || !s.valid || nearMoved(s)) {
+      _SearchTriggerPartners(rb);
+      s.valid = true;
+    }
+    for (auto& [a, b] : s.found)
+      if (_manualScratch.insert(FixturePair{a, b}).second) _manualNow.push_back(FixturePair{a, b});
   }
   for (const FixturePair& p : _manualNow)
     if (!_manualPrev.count(p)) _BeginContact(p.a, p.b, nullptr);
@@ -662,12 +742,8 @@ void PhysicsSystem::_UpdateKinematicTriggers() {
 bool PhysicsSystem::_WantsStay(const Collider2D* c, bool trigger) const {
   uint32_t hook = trigger ? kHookTriggerStay : kHookCollisionStay;
   GameObject* g = c->gameObject();
-  for (auto& comp : g->components())
-    if (comp->hooks() & hook) return true;
-  if (c->_owner && c->_owner->gameObject() != g)
-    for (auto& comp : c->_owner->gameObject()->components())
-      if (comp->hooks() & hook) return true;
-  return false;
+  if (g->componentHooks() & hook) return true;
+  return c->_owner && c->_owner->gameObject() != g && (c->_owner->gameObject()->componentHooks() & hook);
 }
 
 void PhysicsSystem::AfterPhysicsStep() {

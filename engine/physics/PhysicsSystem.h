@@ -87,6 +87,9 @@ class PhysicsSystem final : public System {
   void _BeginContact(b2Fixture* a, b2Fixture* b, const void* contact);
   void _EndContact(b2Fixture* a, b2Fixture* b);
   bool _ShouldCollide(b2Fixture* a, b2Fixture* b) const;
+  // Something that may make or break a trigger pair without a kinematic body moving (a fixture
+  // made or removed, a layer, a sensor flag, a static body moved, a body type changed).
+  void _PairsMayChange() { ++_pairEpoch; }
 
  private:
   struct Pair;
@@ -109,6 +112,7 @@ class PhysicsSystem final : public System {
   void _SyncBeforeStep();
   void _SyncAfterStep();
   void _UpdateKinematicTriggers();
+  void _SearchTriggerPartners(Rigidbody2D* rb);
   bool _ComputeRelative(Collider2D* c, float out[6]) const;
   Pair& _PairFor(Collider2D* a, Collider2D* b);
   void _DropPairsOf(Collider2D* c, bool reportExit);
@@ -117,6 +121,9 @@ class PhysicsSystem final : public System {
   template <class F> void _Query(const b2Shape& shape, const b2Transform& xf, uint32_t mask, F&& onHit);
   int _Overlap(const b2Shape& shape, const b2Transform& xf, std::span<Collider2D*> results, uint32_t mask);
   bool _Accept(const b2Fixture* f, uint32_t mask) const;
+  void _SetLayer(Collider2D* c, int layer);
+  void _UnlistLayer(Collider2D* c);
+  template <class Test> int _HitFew(uint32_t mask, Test&& test, Collider2D*& hit) const;
   void _RememberQuery(DebugPrimitive p);
 
   Runtime& _rt;
@@ -126,6 +133,9 @@ class PhysicsSystem final : public System {
   std::unique_ptr<Filter> _filter;
   std::vector<Rigidbody2D*> _bodies;
   std::vector<Collider2D*> _colliders;
+  // The colliders on each layer, so a query of a thinly populated layer (the hero's) tests
+  // those few directly instead of walking the tree past everything else in its box.
+  std::vector<Collider2D*> _layerColliders[32];
   std::vector<Pair> _pairs;  // in order of first contact, for a repeatable dispatch order
   std::unordered_map<PairKey, uint32_t, PairKeyHash> _pairIndex;
   std::vector<Event> _pending;   // exits of colliders switched off since the last dispatch
@@ -141,8 +151,12 @@ class PhysicsSystem final : public System {
     size_t operator()(const FixturePair& p) const;
   };
   std::vector<FixturePair> _manualNow;
-  std::vector<std::pair<b2Fixture*, b2Fixture*>> _kinematicFound;
   std::unordered_set<FixturePair, FixturePairHash> _manualPrev, _manualScratch;
+  uint64_t _pairEpoch = 1, _pairEpochSearched = 0;
+  struct Box {
+    Vec2 min, max;
+  };
+  std::vector<Box> _movedBoxes;  // where kinematic bodies were and are, in a pass
   std::vector<DebugPrimitive> _queryShapes;
   // Layer changes counted when the fixtures' layers were last brought up to date; while no
   // object changed layer since, queries read the layer from the fixture.

@@ -36,6 +36,7 @@ void Rigidbody2D::_PushParameters() {
     _pushedType = bodyType;
     _body->SetType(ToBox2D(bodyType));
     _pushedMass = -1;
+    if (_system && _body->GetFixtureList()) _system->_PairsMayChange();
   }
   if (_pushedDrag != linearDrag) _body->SetLinearDamping(_pushedDrag = linearDrag);
   if (_pushedAngularDrag != angularDrag) _body->SetAngularDamping(_pushedAngularDrag = angularDrag);
@@ -98,6 +99,7 @@ void Rigidbody2D::MovePosition(Vec2 p) {
   if (_body) {
     _body->SetTransform({p.x, p.y}, _body->GetAngle());
     _body->SetAwake(true);
+    if (_system && bodyType == RigidbodyType2D::Static) _system->_PairsMayChange();
     _lastPosition = transform().position().xy();
   }
 }

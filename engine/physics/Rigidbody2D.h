@@ -2,10 +2,14 @@
 // A Box2D body driven by the object's transform. Colliders on this object and on children
 // without a nearer body become its fixtures. Moving the transform directly teleports the
 // body; after each step the body's pose is written back to the transform.
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 class b2Body;
+class b2Fixture;
 
 namespace engine {
 
@@ -64,6 +68,16 @@ class Rigidbody2D : public Component {
   Vec2 _lastPosition;
   float _lastAngle = 0;
   Vec2 _pendingVelocity;  // kept while there is no body yet
+  // A kinematic body's last search for trigger partners that Box2D does not pair: the pose and
+  // box it was made at and what it found, reused while nothing near it moved or changed.
+  struct TriggerSearch {
+    bool valid = false;
+    bool moved = false;
+    float pose[4] = {0, 0, 0, 0};  // position, then the rotation's sine and cosine
+    Vec2 boxMin, boxMax;
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> found;
+  };
+  TriggerSearch _triggerSearch;
 };
 
 }  // namespace engine

@@ -55,6 +55,29 @@ TEST(FindTest, FindsByTypeSubclassAndInterfaceInCreationOrder) {
   EXPECT_EQ(rt.FindObjectOfType<Derived>(), nullptr);
 }
 
+// Finds remember each type's index entry; a runtime made after another (at the same address,
+// perhaps) or beside it must still search its own objects.
+TEST(FindTest, EachRuntimeFindsItsOwnObjects) {
+  {
+    Runtime first;
+    first.CreateObject("a")->AddComponent<Derived>();
+    EXPECT_EQ(first.FindObjectsOfType<Base>().size(), 1u);
+  }
+  Runtime second;
+  EXPECT_EQ(second.FindObjectOfType<Base>(), nullptr);
+  auto* mine = second.CreateObject("b")->AddComponent<Base>();
+  EXPECT_EQ(second.FindObjectOfType<Base>(), mine);
+  {
+    Runtime beside;
+    EXPECT_EQ(beside.FindObjectOfType<Base>(), nullptr);
+    auto* theirs = beside.CreateObject("c")->AddComponent<Base>();
+    EXPECT_EQ(second.FindObjectOfType<Base>(), mine);
+    EXPECT_EQ(beside.FindObjectsOfType<Base>(), std::vector<Base*>{theirs});
+    EXPECT_EQ(second.FindObjectsOfType<Base>(), std::vector<Base*>{mine});
+  }
+  EXPECT_EQ(second.FindObjectOfType<Base>(), mine);
+}
+
 TEST(FindTest, BroadcastRunsOverASnapshot) {
   Runtime rt;
   auto* l1 = rt.CreateObject("l1")->AddComponent<Listener>();

@@ -1,6 +1,7 @@
 // Transforms, smoothing and the random generator's draw rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,13 +80,18 @@ TEST(TransformTest, RememberedWorldPosesFollowEveryEdit) {
     objs.push_back(rt.CreateObject("o" + std::to_string(i), i ? &objs[static_cast<size_t>(r.Range(0, i))]->transform() : nullptr));
   for (int step = 0; step < 3000; ++step) {
     Transform& t = objs[static_cast<size_t>(r.Range(0, static_cast<int>(objs.size())))]->transform();
-    switch (r.Range(0, 8)) {
+    switch (r.Range(0, 9)) {
       case 0: t.SetLocalPosition({r.Range(-5.f, 5.f), r.Range(-5.f, 5.f), 0}); break;
       case 1: t.SetLocalEulerAngles({0, r.Range(0, 2) * 180.f, r.Range(0.f, 360.f)}); break;
       case 2: t.SetLocalScale({r.Range(0.5f, 2.f), r.Range(0.5f, 2.f), 1}); break;
       case 3: t.SetPosition({r.Range(-9.f, 9.f), r.Range(-9.f, 9.f), 0}); break;
       case 4: t.SetEulerAngles({0, 0, r.Range(0.f, 360.f)}); break;
       case 5: t.Translate({0.25f, -0.5f, 0}); break;
+      case 7:  // the value it already holds, as characters rewrite their rotation every frame
+        t.SetLocalEulerAngles(t.localEulerAngles());
+        t.SetLocalPosition(t.localPosition());
+        t.SetEulerAngles(t.eulerAngles());
+        break;
       case 6: {
         Transform& p = objs[static_cast<size_t>(r.Range(0, static_cast<int>(objs.size())))]->transform();
         t.SetParent(p.IsChildOf(&t) ? nullptr : &p, r.Range(0, 2) == 1);
@@ -109,6 +115,16 @@ TEST(TransformTest, RememberedWorldPosesFollowEveryEdit) {
         for (int b = 0; b < 3; ++b) ASSERT_EQ(q.WorldLinear().m[a][b], want.linear.m[a][b]) << "step " << step;
     }
   }
+}
+
+TEST(TransformTest, MinusZeroOverZeroIsANewValue) {
+  Runtime rt;
+  Transform& root = rt.CreateObject("root")->transform();
+  EXPECT_FALSE(std::signbit(root.position().x));
+  root.SetPosition({-0.f, 0, 0});
+  EXPECT_TRUE(std::signbit(root.position().x));
+  root.SetLocalPosition({0, 0, 0});
+  EXPECT_FALSE(std::signbit(root.position().x));
 }
 
 TEST(TransformTest, SmoothDampFollowsTheCriticallyDampedSpring) {

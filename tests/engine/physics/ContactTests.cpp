@@ -106,6 +106,48 @@ TEST_F(ContactTest, KinematicAndStaticTriggerPairsFire) {
   }
 }
 
+// A coin never moves, so its own search is not repeated each step; whatever else makes or
+// breaks its pairs must still be seen, one change per step.
+TEST_F(ContactTest, RestingKinematicTriggerSeesEveryChangeAroundIt) {
+  GameObject* coin = Ball("Coin", {0, 0}, 0.25f, RigidbodyType2D::Kinematic, "Pickup", true);
+  auto* rec = coin->AddComponent<Recorder>();
+  GameObject* wall = Box("Wall", {3, 0}, {1, 1});
+  GameObject* bat = Ball("Bat", {0, 1}, 0.3f, RigidbodyType2D::Kinematic, "Wall", true);
+  const float onePerStep = 1 / rt.time.fixedDeltaTime;
+  Step();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    int enters, exits;
+  };
+  const Change changes[] = {
+      {"static collider moved onto it", [&] { wall->transform().SetPosition({0.3f, 0}); }, 1, 0},
+      {"moved off", [&] { wall->transform().SetPosition({3, 0}); }, 1, 1},
+      {"moved back", [&] { wall->transform().SetPosition({0.3f, 0}); }, 2, 1},
+      {"switched off", [&] { wall->GetComponent<BoxCollider2D>()->SetEnabled(false); }, 2, 2},
+      {"switched on", [&] { wall->GetComponent<BoxCollider2D>()->SetEnabled(true); }, 3, 2},
+      {"put on a layer pickups ignore", [&] { wall->SetLayer(L("Enemy")); }, 3, 3},
+      {"back on its layer", [&] { wall->SetLayer(L("Wall")); }, 4, 3},
+      {"matrix parts walls and pickups", [&] { physics.SetCollide(L("Wall"), L("Pickup"), false); }, 4, 4},
+      {"matrix joins them again", [&] { physics.SetCollide(L("Wall"), L("Pickup"), true); }, 5, 4},
+      {"coin made solid: two solids make no trigger", [&] { coin->GetComponent<CircleCollider2D>()->isTrigger = false; }, 5, 5},
+      {"wall made a trigger", [&] { wall->GetComponent<BoxCollider2D>()->isTrigger = true; }, 6, 5},
+      {"wall made static body of its own", [&] { wall->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static; }, 6, 5},
+      {"static body moved off", [&] { wall->GetComponent<Rigidbody2D>()->MovePosition({3, 0}); }, 6, 6},
+      {"kinematic neighbour put on it", [&] { bat->GetComponent<Rigidbody2D>()->MovePosition({0, 0}); }, 7, 6},
+      {"something far off made (the coin searches again)", [&] { Box("Far", {50, 50}, {1, 1}); }, 7, 6},
+      {"kinematic neighbour taken off", [&] { bat->GetComponent<Rigidbody2D>()->MovePosition({0, 1}); }, 7, 7},
+      {"kinematic neighbour flies in", [&] { bat->GetComponent<Rigidbody2D>()->SetVelocity({0, -onePerStep}); }, 8, 7},
+      {"and out", [&] {}, 8, 8},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    Step();
+    EXPECT_EQ(rec->triggerEnter, c.enters) << c.what;
+    EXPECT_EQ(rec->triggerExit, c.exits) << c.what;
+  }
+}
+
 TEST_F(ContactTest, LayerChangeRefiltersContacts) {
   // The hero dashes on layer 0 through what stops it on its own layer.
   physics.SetCollide(L("Default"), L("Enemy"), false);

@@ -1,4 +1,5 @@
 #include <array>
+#include <random>
 
 #include "PhysicsFixture.h"
 
@@ -194,6 +195,62 @@ TEST_F(QueryTest, ConcavePolygonsAreSplitExactly) {
   EXPECT_NE(Physics2D::OverlapPoint({0.5f, 1.5f}, M({"Wall"})), nullptr);
   EXPECT_NE(Physics2D::OverlapPoint({1.5f, 0.5f}, M({"Wall"})), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}, M({"Wall"})), nullptr);
+}
+
+// The hero's layer holds a few colliders, which queries test one by one; with a crowded layer
+// in the mask the same queries walk Box2D's tree. Colliders of the crowded layer lie far
+// off, so both must give the same answer, in the same order, wherever the query lands.
+TEST_F(QueryTest, QueriesOfAThinLayerAnswerAsTheTreeDoes) {
+  Ball("Hero", {0, 0}, 0.4f, RigidbodyType2D::Dynamic, "Player");
+  Box("Shield", {0.8f, 0.2f}, {0.3f, 1}, "Player", true);
+  GameObject* cap = rt.CreateObject("Tall");
+  cap->SetLayer(L("Player"));
+  cap->transform().SetPosition({-1, 0.5f});
+  cap->AddComponent<CapsuleCollider2D>()->size = {0.4f, 1.6f};
+  for (int i = 0; i < 20; ++i) Box("Far", {static_cast<float>(i), 100}, {0.5f, 0.5f}, "Enemy");
+  Step();
+  const uint32_t thin = M({"Player"}), crowded = M({"Player", "Enemy"});
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> at(-2.5f, 2.5f), len(0.05f, 1.5f), turn(0, 90);
+  for (bool triggers : {true, false}) {
+    physics.queriesHitTriggers = triggers;
+    for (int i = 0; i < 400; ++i) {
+      Vec2 p{at(gen), at(gen)};
+      float r = len(gen), w = len(gen), h = len(gen), a = turn(gen);
+      EXPECT_EQ(Physics2D::OverlapCircle(p, r, thin), Physics2D::OverlapCircle(p, r, crowded)) << i;
+      EXPECT_EQ(Physics2D::OverlapBox(p, {w, h}, a, thin), Physics2D::OverlapBox(p, {w, h}, a, crowded)) << i;
+      EXPECT_EQ(Physics2D::OverlapPoint(p, thin), Physics2D::OverlapPoint(p, crowded)) << i;
+      std::array<Collider2D*, 4> a1{}, a2{};
+      int n1 = Physics2D::OverlapCircleAll(p, r, a1, thin), n2 = Physics2D::OverlapCircleAll(p, r, a2, crowded);
+      ASSERT_EQ(n1, n2) << i;
+      for (int k = 0; k < n1; ++k) EXPECT_EQ(a1[static_cast<size_t>(k)], a2[static_cast<size_t>(k)]) << i;
+    }
+  }
+}
+
+TEST_F(QueryTest, ThinLayerQueriesFollowLayerChangesAndRemovals) {
+  GameObject* hero = Ball("Hero", {0, 0}, 0.4f, RigidbodyType2D::Dynamic, "Player");
+  Step();
+  ASSERT_EQ(Physics2D::OverlapCircle({0, 0}, 0.2f, M({"Player"}))->gameObject(), hero);
+  // Re-layered between steps: the object's layer counts at once, and after the next sync.
+  hero->SetLayer(L("Enemy"));
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.2f, M({"Player"})), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, M({"Enemy"}))->gameObject(), hero);
+  Step();
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.2f, M({"Player"})), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, M({"Enemy"}))->gameObject(), hero);
+  // Switched off, then destroyed: gone from the layer's list, not left dangling in it.
+  hero->GetComponent<CircleCollider2D>()->SetEnabled(false);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, M({"Enemy"})), nullptr);
+  hero->GetComponent<CircleCollider2D>()->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, M({"Enemy"}))->gameObject(), hero);
+  rt.Destroy(hero);
+  Step();
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1, M({"Enemy", "Player"})), nullptr);
+  GameObject* next = Ball("Next", {0, 0}, 0.4f, RigidbodyType2D::Kinematic, "Enemy");
+  Step();
+  EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1, M({"Enemy"}))->gameObject(), next);
 }
 
 }  // namespace physics_test
