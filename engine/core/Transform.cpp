@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -108,9 +109,15 @@ Vec3 Mat3::ToEuler() const {
   return {Wrap360(x * mathf::kRad2Deg), Wrap360(y * mathf::kRad2Deg), Wrap360(z * mathf::kRad2Deg)};
 }
 
+uint64_t Transform::_NextStamp() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Transform::_Invalidate() {
   if (_dirty) return;
   _dirty = true;
+  _stamp = _NextStamp();
   for (Transform* ch : _children) ch->_Invalidate();
 }
 

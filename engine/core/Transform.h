@@ -2,6 +2,7 @@
 // Position, rotation (Euler angles in degrees, stored exactly as written) and scale, with a
 // parent and ordered children. Rotation order is Z, then X, then Y; a Y angle of 180 mirrors
 // the object and its children in X, which is how characters face left.
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ struct Mat3 {
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : _owner(owner) {}
+  explicit Transform(GameObject* owner) : _owner(owner), _stamp(_NextStamp()) {}
 
   GameObject* gameObject() const { return _owner; }
 
@@ -52,6 +53,12 @@ class Transform {
   Vec3 TransformDirection(Vec3 local) const;
   // True when the world X axis points left (mirrored by Y = 180 or a negative X scale).
   bool IsMirroredX() const { return WorldLinear().m[0][0] < 0; }
+  // A value that moves whenever this transform's world values may have changed since the call,
+  // unique across all transforms: a cache keyed on it is current while it reads the same.
+  uint64_t changeStamp() const {
+    _Refresh();
+    return _stamp;
+  }
 
   Transform* parent() const { return _parent; }
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -78,6 +85,7 @@ class Transform {
     _Invalidate();
   }
   void _Refresh() const;
+  static uint64_t _NextStamp();
   GameObject* _owner;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
@@ -88,6 +96,9 @@ class Transform {
   mutable bool _dirty = true;
   mutable Vec3 _worldPosition;
   mutable Mat3 _worldLinear;
+  // Renewed when the world values go from current to dirty; a clean transform's next change
+  // always passes through here, so reading the stamp after a refresh is enough.
+  uint64_t _stamp;
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ class Collider2D : public Component {
   uint64_t _shapeHash = 0;
   float _relative[6] = {0, 0, 0, 0, 0, 0};  // collider local -> body local (2x2 + translation)
   const void* _parentSeen = nullptr;        // a new parent may mean a new owning body
+  // Change stamps of this transform and the owning body's when the pose was last checked.
+  uint64_t _syncedStamp = 0, _syncedOwnerStamp = 0;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -560,6 +560,11 @@ void PhysicsSystem::_SyncBeforeStep() {
   for (Rigidbody2D* rb : _bodies) {
     rb->_PushParameters();
     const Transform& t = rb->transform();
+    // Every write of the last pose reads it from the transform, so an unchanged transform
+    // cannot differ from it: sleeping and resting bodies skip the comparison.
+    const uint64_t stamp = t.changeStamp();
+    if (stamp == rb->_syncedStamp) continue;
+    rb->_syncedStamp = stamp;
     Vec2 p = t.position().xy();
     float a = body_math::AngleOf(t);
     if (p != rb->_lastPosition || a != rb->_lastAngle) {
@@ -578,8 +583,12 @@ void PhysicsSystem::_SyncBeforeStep() {
       _Attach(c);
       continue;
     }
+    // The relative pose and an own body's pose follow from the two transforms alone.
+    const uint64_t stamp = t.changeStamp();
+    const uint64_t ownerStamp = c->_owner ? c->_owner->transform().changeStamp() : 0;
+    const bool poseSeen = stamp == c->_syncedStamp && ownerStamp == c->_syncedOwnerStamp;
     float rel[6];
-    if (_ComputeRelative(c, rel)) {
+    if (!poseSeen && _ComputeRelative(c, rel)) {
       bool changed = false;
       for (int k = 0; k < 6 && !changed; ++k) changed = std::fabs(rel[k] - c->_relative[k]) > 1e-5f;
       if (changed) {
@@ -587,7 +596,7 @@ void PhysicsSystem::_SyncBeforeStep() {
         continue;
       }
     }
-    if (c->_ownBody) {
+    if (c->_ownBody && !poseSeen) {
       Vec2 p = t.position().xy();
       float a = body_math::AngleOf(t);
       const b2Vec2& bp = c->_ownBody->GetPosition();
@@ -596,6 +605,8 @@ void PhysicsSystem::_SyncBeforeStep() {
         c->_ownBody->SetTransform({p.x, p.y}, a);
       }
     }
+    c->_syncedStamp = stamp;
+    c->_syncedOwnerStamp = ownerStamp;
     int layer = c->gameObject()->layer();
     const bool onDynamic = c->_fixtures.empty() || c->_fixtures.front()->GetBody()->GetType() == b2_dynamicBody;
     if (layer != c->_layer) {

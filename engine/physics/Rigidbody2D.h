@@ -67,6 +67,7 @@ class Rigidbody2D : public Component {
   // The pose written to (or read from) the transform last: a difference means a teleport.
   Vec2 _lastPosition;
   float _lastAngle = 0;
+  uint64_t _syncedStamp = 0;  // the transform's change stamp at the last pre-step sync
   Vec2 _pendingVelocity;  // kept while there is no body yet
   // A kinematic body's last search for trigger partners that Box2D does not pair: the pose and
   // box it was made at and what it found, reused while nothing near it moved or changed.

@@ -26,8 +26,14 @@ SpriteRenderer::Placement SpriteRenderer::_Place() const {
 
 bool SpriteRenderer::GetBounds(WorldRect& out) const {
   if (!sprite || !sprite->texture) return false;
+  const uint64_t stamp = transform().changeStamp();
+  const Vec2 size = sprite->WorldSize();
+  BoundsCache& k = _boundsCache;
+  if (k.stamp == stamp && k.size == size && k.pivot == sprite->pivot && k.flipX == flipX && k.flipY == flipY) {
+    out = k.bounds;
+    return true;
+  }
   Placement p = _Place();
-  Vec2 size = sprite->WorldSize();
   float l = -sprite->pivot.x * size.x, r = (1 - sprite->pivot.x) * size.x;
   float b = -sprite->pivot.y * size.y, tp = (1 - sprite->pivot.y) * size.y;
   float c = std::cos(p.angleDeg * mathf::kDeg2Rad), s = std::sin(p.angleDeg * mathf::kDeg2Rad);
@@ -39,6 +45,7 @@ bool SpriteRenderer::GetBounds(WorldRect& out) const {
     out.min = {std::min(out.min.x, w.x), std::min(out.min.y, w.y)};
     out.max = {std::max(out.max.x, w.x), std::max(out.max.y, w.y)};
   }
+  k = {stamp, size, sprite->pivot, flipX, flipY, out};
   return true;
 }
 

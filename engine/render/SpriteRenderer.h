@@ -25,6 +25,15 @@ class SpriteRenderer : public Renderer {
     Vec2 scale{1, 1};     // signed: negative mirrors
   };
   Placement _Place() const;
+  // Bounds from the last GetBounds, reused while the transform, the sprite's size and pivot
+  // and the flips are the same (values, not the sprite's address, which a new sprite may reuse).
+  struct BoundsCache {
+    uint64_t stamp = 0;
+    Vec2 size, pivot;
+    bool flipX = false, flipY = false;
+    WorldRect bounds;
+  };
+  mutable BoundsCache _boundsCache;
   void _DrawScrolled(RenderContext& ctx, SDL_Texture* tex, const Placement& p, Vec2 offset, SDL_Color c);
 };
 

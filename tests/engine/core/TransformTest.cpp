@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -71,10 +72,16 @@ Pose FromScratch(const Transform& t) {
 }
 
 // Remembered world poses must follow every edit of any ancestor, reparenting, detaching and
-// an ancestor's destruction, to the last bit.
+// an ancestor's destruction, to the last bit; a change stamp that reads as before promises
+// the pose read with it, even for a new transform where a destroyed one lived.
 TEST(TransformTest, RememberedWorldPosesFollowEveryEdit) {
   Runtime rt;
   Random r(3);
+  struct Seen {
+    uint64_t stamp;
+    Pose pose;
+  };
+  std::unordered_map<const Transform*, Seen> seen;
   std::vector<GameObject*> objs;
   for (int i = 0; i < 8; ++i)
     objs.push_back(rt.CreateObject("o" + std::to_string(i), i ? &objs[static_cast<size_t>(r.Range(0, i))]->transform() : nullptr));
@@ -113,6 +120,13 @@ TEST(TransformTest, RememberedWorldPosesFollowEveryEdit) {
       ASSERT_EQ(q.position(), want.position) << "step " << step << ", " << objs[i]->name;
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) ASSERT_EQ(q.WorldLinear().m[a][b], want.linear.m[a][b]) << "step " << step;
+      const uint64_t stamp = q.changeStamp();
+      if (auto it = seen.find(&q); it != seen.end() && it->second.stamp == stamp) {
+        ASSERT_EQ(it->second.pose.position, want.position) << "step " << step << ": stamp kept over a move";
+        for (int a = 0; a < 3; ++a)
+          for (int b = 0; b < 3; ++b) ASSERT_EQ(it->second.pose.linear.m[a][b], want.linear.m[a][b]) << "step " << step;
+      }
+      seen[&q] = {stamp, want};
     }
   }
 }

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/SortingLayers.h"
 
@@ -165,6 +168,49 @@ TEST_F(RenderFixture, ScreenshotWritesThePng) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, 100);
   SDL_FreeSurface(s);
+}
+
+// Bounds are remembered between frames; every input they depend on must renew them, including
+// an ancestor's move and a new sprite of another size or pivot.
+TEST_F(RenderFixture, RememberedBoundsFollowTransformSpriteAndFlips) {
+  GameObject* parent = rt.CreateObject("Parent");
+  GameObject* go = rt.CreateObject("S", &parent->transform());
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->sprite = MakeSprite(kRed, kBlue, 10, {0.25f, 0.75f});
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+  };
+  const std::vector<Case> cases = {
+      {"own move", [&] { go->transform().SetLocalPosition({1, 2, 0}); }},
+      {"parent move", [&] { parent->transform().SetPosition({-3, 1, 0}); }},
+      {"parent turn", [&] { parent->transform().SetEulerAngles({0, 0, 30}); }},
+      {"parent scale", [&] { parent->transform().SetLocalScale({2, 0.5f, 1}); }},
+      {"parent mirror", [&] { parent->transform().SetEulerAngles({0, 180, 30}); }},
+      {"bigger sprite", [&] { sr->sprite = MakeSprite(kRed, kBlue, 20, {0.25f, 0.75f}); }},
+      {"same size, other pivot", [&] { sr->sprite = MakeSprite(kRed, kBlue, 20, {0.9f, 0.1f}); }},
+      {"flip x", [&] { sr->flipX = true; }},
+      {"flip y", [&] { sr->flipY = true; }},
+      {"reparent", [&] { go->transform().SetParent(nullptr, false); }},
+  };
+  WorldRect before;
+  ASSERT_TRUE(sr->GetBounds(before));
+  for (const Case& c : cases) {
+    WorldRect seen;
+    ASSERT_TRUE(sr->GetBounds(seen));
+    c.edit();
+    // A renderer that has never measured gives the truth for the same object and sprite.
+    auto* fresh = go->AddComponent<SpriteRenderer>();
+    fresh->sprite = sr->sprite;
+    fresh->flipX = sr->flipX;
+    fresh->flipY = sr->flipY;
+    WorldRect got, want;
+    ASSERT_TRUE(sr->GetBounds(got));
+    ASSERT_TRUE(fresh->GetBounds(want));
+    EXPECT_EQ(got.min, want.min) << c.name;
+    EXPECT_EQ(got.max, want.max) << c.name;
+    EXPECT_NE(got.min, seen.min) << c.name << ": the edit should move the bounds";
+  }
 }
 
 }  // namespace rendertest
