@@ -1,5 +1,7 @@
 #include "engine/platform/Http.h"
 
+#include "engine/platform/HttpRules.h"
+
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
@@ -25,23 +27,6 @@ struct Endpoint {
   bool https = false;
   std::string why;
 };
-
-std::string _Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return s;
-}
-
-bool _IsLoopbackHost(const std::string& rawHost) {
-  const std::string host = _Lower(rawHost);
-  if (host == "localhost") return true;
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    in6_addr v6{};
-    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-  }
-  in_addr v4{};
-  if (inet_pton(AF_INET, host.c_str(), &v4) != 1) return false;
-  return (ntohl(v4.s_addr) >> 24) == 127;
-}
 
 // The address curl is about to connect to; the last guard that plain HTTP stays on this machine
 // whatever a host name resolves to.
@@ -82,37 +67,10 @@ Endpoint _Inspect(const std::string& url) {
     curl_free(text);
     return value;
   };
-  const std::string scheme = _Lower(part(CURLUPART_SCHEME));
-  const std::string host = part(CURLUPART_HOST);
-  if (host.empty()) {
-    result.why = "malformed URL: no host";
-  } else if (scheme == "https") {
-    result.allowed = result.https = true;
-  } else if (scheme == "http") {
-    result.allowed = _IsLoopbackHost(host);
-    if (!result.allowed) result.why = "plain HTTP is allowed only to loopback hosts, not to " + host + "; use HTTPS";
-  } else {
-    result.why = "scheme \"" + scheme + "\" is not allowed; use HTTPS";
-  }
+  const std::string scheme = http_rules::Lower(part(CURLUPART_SCHEME));
+  result.allowed = http_rules::EndpointAllowed(scheme, part(CURLUPART_HOST), &result.why);
+  result.https = result.allowed && scheme == "https";
   return result;
-}
-
-bool _HasLineBreakOrNul(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
-
-bool _Validate(const HttpRequest& request, std::string* why) {
-  if (!IsAllowedEndpoint(request.url, why)) return false;
-  if (!(request.timeoutSeconds > 0) || !std::isfinite(request.timeoutSeconds)) {
-    *why = "the timeout must be a positive number of seconds";
-    return false;
-  }
-  for (const auto& [name, value] : request.headers) {
-    if (name.empty() || name.find(':') != std::string::npos || name.find(' ') != std::string::npos ||
-        _HasLineBreakOrNul(name) || _HasLineBreakOrNul(value)) {
-      *why = "invalid header \"" + name + "\"";
-      return false;
-    }
-  }
-  return true;
 }
 
 long _RemainingMs(Clock::time_point deadline) {
@@ -191,7 +149,7 @@ std::uint64_t HttpClient::Post(const HttpRequest& request, Callback callback) {
   const std::uint64_t id = _nextId++;
   HttpResponse refusal;
   refusal.failure = HttpFailure::Refused;
-  if (!_Validate(request, &refusal.error)) {
+  if (!http_rules::ValidateRequest(request, &refusal.error)) {
     _finished.push_back({id, std::move(callback), std::move(refusal)});
     return id;
   }

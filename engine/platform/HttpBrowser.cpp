@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/platform/Http.h"
+#include "engine/platform/HttpRules.h"
 
 namespace engine {
 
@@ -123,23 +124,6 @@ EM_JS(int, web_url_parts_size, (const char* url), {
 });
 EM_JS(void, web_url_parts, (char* out, int size), { stringToUTF8(Module.httpUrlParts, out, size); });
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return s;
-}
-
-bool IsLoopbackHost(const std::string& rawHost) {
-  const std::string host = Lower(rawHost);
-  if (host == "localhost" || host == "[::1]") return true;
-  // The browser gives an IPv4 host in dotted form: 127.x.y.z is loopback.
-  int a = -1, b = -1, c = -1, d = -1;
-  char tail = 0;
-  if (std::sscanf(host.c_str(), "%d.%d.%d.%d%c", &a, &b, &c, &d, &tail) != 4) return false;
-  return a == 127 && b >= 0 && b < 256 && c >= 0 && c < 256 && d >= 0 && d < 256;
-}
-
-bool HasLineBreakOrNul(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
-
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -155,22 +139,6 @@ std::string JsonString(const std::string& s) {
     }
   }
   return out + "\"";
-}
-
-bool Validate(const HttpRequest& request, std::string* why) {
-  if (!IsAllowedEndpoint(request.url, why)) return false;
-  if (!(request.timeoutSeconds > 0) || !std::isfinite(request.timeoutSeconds)) {
-    *why = "the timeout must be a positive number of seconds";
-    return false;
-  }
-  for (const auto& [name, value] : request.headers) {
-    if (name.empty() || name.find(':') != std::string::npos || name.find(' ') != std::string::npos ||
-        HasLineBreakOrNul(name) || HasLineBreakOrNul(value)) {
-      *why = "invalid header \"" + name + "\"";
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -194,7 +162,7 @@ void HttpClient::SetCaFile(std::string pemPath) { _caFile = std::move(pemPath); 
 std::uint64_t HttpClient::Post(const HttpRequest& request, Callback callback) {
   const std::uint64_t id = _nextId++;
   std::string why;
-  if (!Validate(request, &why)) {
+  if (!http_rules::ValidateRequest(request, &why)) {
     HttpResponse response;
     response.failure = HttpFailure::Refused;
     response.error = why;
@@ -284,14 +252,10 @@ bool IsAllowedEndpoint(const std::string& url, std::string* why) {
     web_url_parts(parts.data(), int(parts.size()));
     parts.resize(parts.find('\0'));
     const std::size_t space = parts.find(' ');
-    const std::string scheme = space == std::string::npos ? "" : Lower(parts.substr(0, space));
+    const std::string scheme = space == std::string::npos ? "" : http_rules::Lower(parts.substr(0, space));
     const std::string host = space == std::string::npos ? "" : parts.substr(space + 1);
     if (parts.empty()) reason = "malformed URL";
-    else if (host.empty()) reason = "malformed URL: no host";
-    else if (scheme == "https") return true;
-    else if (scheme == "http" && IsLoopbackHost(host)) return true;
-    else if (scheme == "http") reason = "plain HTTP is allowed only to loopback hosts, not to " + host + "; use HTTPS";
-    else reason = "scheme \"" + scheme + "\" is not allowed; use HTTPS";
+    else return http_rules::EndpointAllowed(scheme, host, why);
   }
   if (why) *why = std::move(reason);
   return false;
