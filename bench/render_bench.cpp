@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "BenchGame.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RotatedSpriteCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileLayerRenderer.h"
 
@@ -53,6 +55,9 @@ void BM_TwoThousandSprites(benchmark::State& state) {
     sr->sortingOrder = i % 7;
     if (i % 10 == 0) sr->material().SetFloat("_FlashAmount", 0.5f);
   }
+  render.UpdateVisibility();
+  render.DrawFrame();
+  const uint64_t made = RotatedSpriteCache::Shared().made();
   for (auto _ : state) {
     render.UpdateVisibility();
     render.DrawFrame();
@@ -60,8 +65,54 @@ void BM_TwoThousandSprites(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawn"] = render.lastFrame().drawn;
+  // Turned copies made per frame once the first frame has made its own: 0 when all are kept.
+  state.counters["turnedMade"] =
+      static_cast<double>(RotatedSpriteCache::Shared().made() - made) / static_cast<double>(state.iterations());
+  RotatedSpriteCache::Shared().Clear();
 }
 BENCHMARK(BM_TwoThousandSprites)->Arg(0)->Arg(1)->ArgName("rotated")->Unit(benchmark::kMillisecond);
+
+// Sprites that turn every frame, as thrown blades and fireballs do: 300 cells of a sheet, each at
+// its own speed, so the turned copies rarely repeat from one frame to the next.
+void BM_SpinningSprites(benchmark::State& state) {
+  Runtime rt;
+  WindowOptions o;
+  o.headless = true;
+  auto window = Window::Create(o);
+  RenderSystem render(rt, window.get());
+  GameObject* cam = rt.CreateObject("Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteHandle sheet = Checker();
+  std::vector<SpriteHandle> cells;
+  for (int i = 0; i < 4; ++i) {
+    auto cell = std::make_shared<Sprite>(*sheet);
+    cell->rect = {(i % 2) * 16, (i / 2) * 16, 16, 16};
+    cell->pixelsPerUnit = 32;
+    cells.push_back(cell);
+  }
+  std::vector<Transform*> spinning;
+  std::vector<float> speed;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* go = rt.CreateObject("Spin");
+    go->transform().SetPosition({rt.random.Range(-9.f, 9.f), rt.random.Range(-5.f, 5.f), 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = cells[i % 4];
+    spinning.push_back(&go->transform());
+    speed.push_back(rt.random.Range(3.f, 17.f) * ((i % 2) ? -1.f : 1.f));
+  }
+  float t = 0;
+  for (auto _ : state) {
+    t += 1;
+    for (size_t i = 0; i < spinning.size(); ++i) spinning[i]->SetEulerAngles({0, (i % 3) ? 0.f : 180.f, speed[i] * t});
+    render.UpdateVisibility();
+    render.DrawFrame();
+    SDL_RenderFlush(window->renderer());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  RotatedSpriteCache::Shared().Clear();
+}
+BENCHMARK(BM_SpinningSprites)->Unit(benchmark::kMillisecond);
 
 // Level05's frame as the game draws it with the camera walking across the map, its static tile
 // layers through their view textures (viewCache:1) or tile by tile (viewCache:0).

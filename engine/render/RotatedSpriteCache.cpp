@@ -193,21 +193,39 @@ RotatedSpriteCache::Entry* RotatedSpriteCache::_Make(const RenderDevice& device,
   }
   const SDL_FPoint center{key.cx, key.cy};
   const Turn turn = _TurnOf(key.w, key.h, angle, center);
+  static std::vector<Uint32> turned;
+  const int bw = std::max(0, turn.box.w), bh = std::max(0, turn.box.h);
+  turned.resize(static_cast<size_t>(bw) * bh);
+  _TurnPixels(sized.data(), key.w, key.h, key.w, turned.data(), bw, turn, center, key.flip & SDL_FLIP_HORIZONTAL,
+              key.flip & SDL_FLIP_VERTICAL);
+  // Clear rows and columns at the edges blend to nothing: the copy keeps only what lies inside.
+  int bpp = 0;
+  Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
+  SDL_PixelFormatEnumToMasks(format, &bpp, &rmask, &gmask, &bmask, &amask);
+  int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x)
+      if (turned[static_cast<size_t>(y) * bw + x] & amask) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
   Entry e;
   e.key = key;
   e.owner = source;
-  e.offset = turn.box;
-  e.bytes = static_cast<size_t>(std::max(0, turn.box.w)) * std::max(0, turn.box.h) * 4 + kEntryOverhead;
-  if (turn.box.w > 0 && turn.box.h > 0) {
-    e.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, turn.box.w, turn.box.h);
+  e.offset = {turn.box.x + x0, turn.box.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+  e.bytes = kEntryOverhead;
+  if (x1 >= x0) {
+    e.bytes += static_cast<size_t>(e.offset.w) * e.offset.h * 4;
+    e.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, e.offset.w, e.offset.h);
     void* out = nullptr;
     int pitch = 0;
     if (!e.texture || SDL_LockTexture(e.texture, nullptr, &out, &pitch) != 0) {
       if (e.texture) SDL_DestroyTexture(e.texture);
       return nullptr;
     }
-    _TurnPixels(sized.data(), key.w, key.h, key.w, static_cast<Uint32*>(out), pitch / 4, turn, center,
-                key.flip & SDL_FLIP_HORIZONTAL, key.flip & SDL_FLIP_VERTICAL);
+    for (int y = 0; y < e.offset.h; ++y)
+      std::memcpy(static_cast<Uint8*>(out) + static_cast<size_t>(y) * pitch,
+                  turned.data() + static_cast<size_t>(y0 + y) * bw + x0, static_cast<size_t>(e.offset.w) * 4);
     SDL_UnlockTexture(e.texture);
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   }

@@ -12,12 +12,13 @@ namespace rendertest {
 namespace {
 
 // An image in which every pixel differs (colour from position, alpha in steps, a clear corner),
-// so a pixel taken from the wrong place, a lost flip or a lost alpha shows.
+// so a pixel taken from the wrong place, a lost flip or a lost alpha shows; its two clear
+// columns on the left are margin the kept copies leave out.
 std::shared_ptr<Texture> Pattern(int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      Uint8 a = (x < 3 && y < 3) ? 0 : static_cast<Uint8>(255 - (y % 4) * 50);
+      Uint8 a = (x < 2 || (x < 5 && y < 3)) ? 0 : static_cast<Uint8>(255 - (y % 4) * 50);
       static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
           SDL_MapRGBA(s->format, static_cast<Uint8>(x * 255 / w), static_cast<Uint8>(y * 255 / h), 90, a);
     }
