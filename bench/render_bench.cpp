@@ -2,6 +2,7 @@
 // and drawing as the game does it, headless.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -113,6 +114,46 @@ void BM_SpinningSprites(benchmark::State& state) {
   RotatedSpriteCache::Shared().Clear();
 }
 BENCHMARK(BM_SpinningSprites)->Unit(benchmark::kMillisecond);
+
+// The render system's own work for 2 000 sprites, a tenth of them moving, without the blits:
+// which renderers a camera sees (and their notifications), and the frame's draw order with
+// nothing left in view to draw (drawOrder:1).
+void BM_VisibilityAndOrder(benchmark::State& state) {
+  const bool order = state.range(0) != 0;
+  Runtime rt;
+  WindowOptions o;
+  o.headless = true;
+  auto window = Window::Create(o);
+  RenderSystem render(rt, window.get());
+  GameObject* cam = rt.CreateObject("Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteHandle sprite = Checker();
+  const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
+  std::vector<Transform*> moving;
+  for (int i = 0; i < 2000; ++i) {
+    GameObject* go = rt.CreateObject("S");
+    go->transform().SetPosition({rt.random.Range(-18.f, 18.f), rt.random.Range(-10.f, 10.f), 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingLayerName = layers[i % 4];
+    sr->sortingOrder = i % 7;
+    // Clear sprites are still culled and sorted, but blit nothing.
+    if (order) sr->color.a = 0;
+    if (i % 10 == 0) moving.push_back(&go->transform());
+  }
+  float t = 0;
+  for (auto _ : state) {
+    t += 1.f / 60;
+    for (size_t i = 0; i < moving.size(); ++i) {
+      Vec3 p = moving[i]->position();
+      moving[i]->SetPosition({p.x + std::sin(t + i) * 0.05f, p.y + std::cos(t + i) * 0.05f, 0});
+    }
+    render.UpdateVisibility();
+    if (order) render.DrawFrame();
+  }
+}
+BENCHMARK(BM_VisibilityAndOrder)->Arg(0)->Arg(1)->ArgName("drawOrder")->Unit(benchmark::kMicrosecond);
 
 // Level05's frame as the game draws it with the camera walking across the map, its static tile
 // layers through their view textures (viewCache:1) or tile by tile (viewCache:0).
