@@ -8,6 +8,7 @@
 namespace engine {
 
 namespace {
+constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxStepExponent = 10;  // 1/1024 of a degree: images far larger than any frame
 constexpr size_t kEntryOverhead = 96;
 
@@ -20,7 +21,7 @@ struct Turn {
 };
 
 Turn _TurnOf(int w, int h, double angle, SDL_FPoint center) {
-  const double rad = angle * (M_PI / 180.0);
+  const double rad = angle * (kPi / 180.0);
   const double s = std::sin(rad), c = std::cos(rad);
   auto turn = [&](double x, double y, double& ox, double& oy) {
     x -= center.x;
@@ -128,7 +129,7 @@ RotatedSpriteCache& RotatedSpriteCache::Shared() {
 double RotatedSpriteCache::SnapStep(double radius) {
   // Snapping by up to half a step moves a pixel at `radius` by radius * halfStep (radians);
   // a quarter of a pixel at most stays below what nearest sampling already rounds away.
-  const double widest = 2 * 0.25 / std::max(radius, 1.0) * (180.0 / M_PI);
+  const double widest = 2 * 0.25 / std::max(radius, 1.0) * (180.0 / kPi);
   int e = 0;
   while (e < kMaxStepExponent && std::ldexp(1.0, -e) > widest) ++e;
   return std::ldexp(1.0, -e);

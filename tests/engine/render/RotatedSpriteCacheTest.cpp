@@ -118,7 +118,7 @@ TEST(RotatedSpriteCache, CopiesMatchTheRenderersOwnTurnPixelForPixel) {
 TEST(RotatedSpriteCache, SnappedAnglesStayWithinAQuarterPixelAndWrapIntoOneTurn) {
   for (double radius : {1.0, 8.0, 22.6, 100.0, 700.0}) {
     const double step = RotatedSpriteCache::SnapStep(radius);
-    EXPECT_LE(radius * step / 2 * M_PI / 180, 0.25) << radius;
+    EXPECT_LE(radius * step / 2 * 3.14159265358979323846 / 180, 0.25) << radius;
     EXPECT_EQ(std::fmod(90.0, step), 0.0) << "quarter turns stay exact at radius " << radius;
   }
   EXPECT_LT(RotatedSpriteCache::SnapStep(100), RotatedSpriteCache::SnapStep(10));
