@@ -2,13 +2,16 @@
 // and drawing as the game does it, headless.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "BenchGame.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RotatedSpriteCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileLayerRenderer.h"
 
@@ -53,6 +56,9 @@ void BM_TwoThousandSprites(benchmark::State& state) {
     sr->sortingOrder = i % 7;
     if (i % 10 == 0) sr->material().SetFloat("_FlashAmount", 0.5f);
   }
+  render.UpdateVisibility();
+  render.DrawFrame();
+  const uint64_t made = RotatedSpriteCache::Shared().made();
   for (auto _ : state) {
     render.UpdateVisibility();
     render.DrawFrame();
@@ -60,8 +66,94 @@ void BM_TwoThousandSprites(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawn"] = render.lastFrame().drawn;
+  // Turned copies made per frame once the first frame has made its own: 0 when all are kept.
+  state.counters["turnedMade"] =
+      static_cast<double>(RotatedSpriteCache::Shared().made() - made) / static_cast<double>(state.iterations());
+  RotatedSpriteCache::Shared().Clear();
 }
 BENCHMARK(BM_TwoThousandSprites)->Arg(0)->Arg(1)->ArgName("rotated")->Unit(benchmark::kMillisecond);
+
+// Sprites that turn every frame, as thrown blades and fireballs do: 300 cells of a sheet, each at
+// its own speed, so the turned copies rarely repeat from one frame to the next.
+void BM_SpinningSprites(benchmark::State& state) {
+  Runtime rt;
+  WindowOptions o;
+  o.headless = true;
+  auto window = Window::Create(o);
+  RenderSystem render(rt, window.get());
+  GameObject* cam = rt.CreateObject("Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteHandle sheet = Checker();
+  std::vector<SpriteHandle> cells;
+  for (int i = 0; i < 4; ++i) {
+    auto cell = std::make_shared<Sprite>(*sheet);
+    cell->rect = {(i % 2) * 16, (i / 2) * 16, 16, 16};
+    cell->pixelsPerUnit = 32;
+    cells.push_back(cell);
+  }
+  std::vector<Transform*> spinning;
+  std::vector<float> speed;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* go = rt.CreateObject("Spin");
+    go->transform().SetPosition({rt.random.Range(-9.f, 9.f), rt.random.Range(-5.f, 5.f), 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = cells[i % 4];
+    spinning.push_back(&go->transform());
+    speed.push_back(rt.random.Range(3.f, 17.f) * ((i % 2) ? -1.f : 1.f));
+  }
+  float t = 0;
+  for (auto _ : state) {
+    t += 1;
+    for (size_t i = 0; i < spinning.size(); ++i) spinning[i]->SetEulerAngles({0, (i % 3) ? 0.f : 180.f, speed[i] * t});
+    render.UpdateVisibility();
+    render.DrawFrame();
+    SDL_RenderFlush(window->renderer());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  RotatedSpriteCache::Shared().Clear();
+}
+BENCHMARK(BM_SpinningSprites)->Unit(benchmark::kMillisecond);
+
+// The render system's own work for 2 000 sprites, a tenth of them moving, without the blits:
+// which renderers a camera sees (and their notifications), and the frame's draw order with
+// nothing left in view to draw (drawOrder:1).
+void BM_VisibilityAndOrder(benchmark::State& state) {
+  const bool order = state.range(0) != 0;
+  Runtime rt;
+  WindowOptions o;
+  o.headless = true;
+  auto window = Window::Create(o);
+  RenderSystem render(rt, window.get());
+  GameObject* cam = rt.CreateObject("Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteHandle sprite = Checker();
+  const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
+  std::vector<Transform*> moving;
+  for (int i = 0; i < 2000; ++i) {
+    GameObject* go = rt.CreateObject("S");
+    go->transform().SetPosition({rt.random.Range(-18.f, 18.f), rt.random.Range(-10.f, 10.f), 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingLayerName = layers[i % 4];
+    sr->sortingOrder = i % 7;
+    // Clear sprites are still culled and sorted, but blit nothing.
+    if (order) sr->color.a = 0;
+    if (i % 10 == 0) moving.push_back(&go->transform());
+  }
+  float t = 0;
+  for (auto _ : state) {
+    t += 1.f / 60;
+    for (size_t i = 0; i < moving.size(); ++i) {
+      Vec3 p = moving[i]->position();
+      moving[i]->SetPosition({p.x + std::sin(t + i) * 0.05f, p.y + std::cos(t + i) * 0.05f, 0});
+    }
+    render.UpdateVisibility();
+    if (order) render.DrawFrame();
+  }
+}
+BENCHMARK(BM_VisibilityAndOrder)->Arg(0)->Arg(1)->ArgName("drawOrder")->Unit(benchmark::kMicrosecond);
 
 // Level05's frame as the game draws it with the camera walking across the map, its static tile
 // layers through their view textures (viewCache:1) or tile by tile (viewCache:0).

@@ -20,11 +20,15 @@ void _Notify(GameObject* go, bool visible) {
     if (Component* c = r.Get()) visible ? c->OnBecameVisible() : c->OnBecameInvisible();
 }
 
-struct SortKey {
-  int layer, order;
-  float z, y;
-  uint64_t seq;
-};
+// Farther (larger z) first; among equal depths, higher objects are behind. The sequence number
+// makes it a total order, so any sorting method gives the one same draw order.
+bool _DrawsBefore(const RenderSystem::SortKey& x, const RenderSystem::SortKey& y) {
+  if (x.layer != y.layer) return x.layer < y.layer;
+  if (x.order != y.order) return x.order < y.order;
+  if (x.z != y.z) return x.z > y.z;
+  if (x.y != y.y) return x.y > y.y;
+  return x.seq < y.seq;
+}
 }  // namespace
 
 RenderSystem::RenderSystem(Runtime& rt, Window* window) : _rt(rt), _window(window) {
@@ -78,7 +82,8 @@ void RenderSystem::UpdateVisibility() {
   for (Renderer* r : now)
     if (!r->_visible) entered.emplace_back(r);
   for (Renderer* r : now) r->_visible = true;
-  _visible.assign(now.begin(), now.end());
+  // Both lists are in creation order: with nobody in or out they are the same list.
+  if (!left.empty() || !entered.empty() || _visible.size() != now.size()) _visible.assign(now.begin(), now.end());
   for (auto& ref : left)
     if (Renderer* r = ref.Get()) {
       r->_visible = false;
@@ -88,7 +93,49 @@ void RenderSystem::UpdateVisibility() {
     if (Renderer* r = ref.Get()) _Notify(r->gameObject(), true);
 }
 
-void RenderSystem::_DrawCamera(const Camera& cam, const std::vector<Renderer*>& all) {
+void RenderSystem::_RefreshOrder() {
+  // The enabled renderers of the scene-wide index, in creation order; while they are the same
+  // as last frame's (address and creation number), last frame's draw order is the start.
+  std::vector<Renderer*> now = _Gather();
+  bool same = now.size() == _members.size();
+  for (size_t i = 0; same && i < now.size(); ++i)
+    same = _members[i].first == now[i] && _members[i].second == now[i]->seq();
+  if (!same) {
+    _members.clear();
+    _order.clear();
+    for (Renderer* r : now) {
+      _members.emplace_back(r, r->seq());
+      _order.push_back({r, {}});
+    }
+  }
+  int outOfOrder = 0;
+  for (size_t i = 0; i < _order.size(); ++i) {
+    Ordered& o = _order[i];
+    Vec3 p = o.renderer->transform().position();
+    o.key = {o.renderer->sortingLayerID(), o.renderer->sortingOrder, p.z, p.y, o.renderer->seq()};
+    if (i > 0 && _DrawsBefore(o.key, _order[i - 1].key)) ++outOfOrder;
+  }
+  if (outOfOrder == 0) return;
+  auto before = [](const Ordered& a, const Ordered& b) { return _DrawsBefore(a.key, b.key); };
+  if (!same) {
+    std::sort(_order.begin(), _order.end(), before);
+    return;
+  }
+  // Keys move little from frame to frame: each slides to its place, unless that turns out
+  // to be far more work than sorting afresh.
+  size_t moves = 0;
+  const size_t most = _order.size() * 8;
+  for (size_t i = 1; i < _order.size(); ++i)
+    for (size_t j = i; j > 0 && before(_order[j], _order[j - 1]); --j) {
+      std::swap(_order[j], _order[j - 1]);
+      if (++moves > most) {
+        std::sort(_order.begin(), _order.end(), before);
+        return;
+      }
+    }
+}
+
+void RenderSystem::_DrawCamera(const Camera& cam) {
   RenderContext ctx = cam.MakeContext(_window->device());
   SDL_Renderer* sdl = ctx.device.renderer;
   SDL_Rect clip{static_cast<int>(ctx.viewport.x + 0.5f), static_cast<int>(ctx.viewport.y + 0.5f),
@@ -96,31 +143,20 @@ void RenderSystem::_DrawCamera(const Camera& cam, const std::vector<Renderer*>& 
   SDL_RenderSetClipRect(sdl, &clip);
   if (cam.clearFlags == CameraClearFlags::SolidColor) {
     const Color& b = cam.backgroundColor;
+    // Opaque, so not blended: the same pixels without a software blend of the whole view.
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, ToByte(b.r), ToByte(b.g), ToByte(b.b), 255);
     SDL_RenderFillRect(sdl, &clip);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   }
-  std::vector<std::pair<SortKey, Renderer*>> list;
-  list.reserve(all.size());
-  for (Renderer* r : all) {
+  for (const Ordered& o : _order) {
+    Renderer* r = o.renderer;
     if (!cam.Sees(r->gameObject()->layer())) continue;
     WorldRect b;
     if (!r->GetBounds(b) || !b.Overlaps(ctx.view)) {
       ++_stats.culled;
       continue;
     }
-    Vec3 p = r->transform().position();
-    list.push_back({{r->sortingLayerID(), r->sortingOrder, p.z, p.y, r->seq()}, r});
-  }
-  // Farther (larger z) first; among equal depths, higher objects are behind.
-  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-    const SortKey &x = a.first, &y = b.first;
-    if (x.layer != y.layer) return x.layer < y.layer;
-    if (x.order != y.order) return x.order < y.order;
-    if (x.z != y.z) return x.z > y.z;
-    if (x.y != y.y) return x.y > y.y;
-    return x.seq < y.seq;
-  });
-  for (auto& [key, r] : list) {
     r->Draw(ctx);
     ++_stats.drawn;
   }
@@ -152,10 +188,10 @@ void RenderSystem::DrawFrame() {
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
   SDL_RenderClear(sdl);
-  std::vector<Renderer*> all = _Gather();
+  _RefreshOrder();
   for (Camera* cam : Camera::allCameras()) {
     ++_stats.cameras;
-    _DrawCamera(*cam, all);
+    _DrawCamera(*cam);
   }
   _DrawOverlays();
 }

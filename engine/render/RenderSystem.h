@@ -2,6 +2,7 @@
 // The drawing service. After each frame's updates it works out which renderers any camera
 // sees (and tells their objects when that changes, window or not), then, with a window,
 // draws every camera's view in depth order and the screen overlays on top.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -43,13 +44,30 @@ class RenderSystem : public System {
   // Draws one frame now (Render without the runtime; benchmarks).
   void DrawFrame();
 
+  // Where a renderer goes in the draw order: sorting layer, order in layer, farther depth
+  // first, higher objects behind, then creation order.
+  struct SortKey {
+    int layer = 0, order = 0;
+    float z = 0, y = 0;
+    uint64_t seq = 0;
+  };
+
  private:
   std::vector<Renderer*> _Gather() const;
-  void _DrawCamera(const Camera& cam, const std::vector<Renderer*>& all);
+  void _RefreshOrder();
+  void _DrawCamera(const Camera& cam);
   void _DrawOverlays();
   Runtime& _rt;
   Window* _window;
   std::vector<Ref<Renderer>> _visible;
+  // Every enabled renderer in draw order, kept between frames, and the membership it was made
+  // for (address and creation number, in creation order); used only once that still holds.
+  struct Ordered {
+    Renderer* renderer;
+    SortKey key;
+  };
+  std::vector<Ordered> _order;
+  std::vector<std::pair<const Renderer*, uint64_t>> _members;
   uint64_t _visibilityPass = 0;
   Stats _stats;
   RenderSystem* _previous = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RotatedSpriteCache.h"
 
 namespace engine {
 
@@ -81,11 +82,16 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     // Whole pixels keep the blit unscaled.
     dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
   }
-  int flip = (p.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  const auto flip = static_cast<SDL_RendererFlip>((p.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                  (p.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
   double angle = -p.angleDeg;
-  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, c.a);
-  SDL_RenderCopyExF(ctx.device.renderer, tex, &src, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+  // Turned or mirrored software copies come from kept copies; everything else goes straight to SDL.
+  RotatedSpriteCache& turned = RotatedSpriteCache::Shared();
+  if (!turned.Copy(ctx.device, source, pre, false, src, dst, angle, pivot, flip, c)) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(ctx.device.renderer, tex, &src, &dst, angle, &pivot, flip);
+  }
   float flash = mat.flashAmount();
   if (flash > 0) {
     // A white silhouette tinted with the flash colour over the sprite gives the mix
@@ -94,9 +100,12 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
                                              : source->GetSilhouette(ctx.device);
     if (!white) return;
     Color fc = mat.flashColor();
-    SDL_SetTextureColorMod(white, ToByte(fc.r), ToByte(fc.g), ToByte(fc.b));
-    SDL_SetTextureAlphaMod(white, ToByte(std::min(flash, 1.f) * fc.a * c.a / 255.f));
-    SDL_RenderCopyExF(ctx.device.renderer, white, &srcFlash, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_Color wc{ToByte(fc.r), ToByte(fc.g), ToByte(fc.b), ToByte(std::min(flash, 1.f) * fc.a * c.a / 255.f)};
+    if (!turned.Copy(ctx.device, source, pre, true, srcFlash, dst, angle, pivot, flip, wc)) {
+      SDL_SetTextureColorMod(white, wc.r, wc.g, wc.b);
+      SDL_SetTextureAlphaMod(white, wc.a);
+      SDL_RenderCopyExF(ctx.device.renderer, white, &srcFlash, &dst, angle, &pivot, flip);
+    }
   }
 }
 

@@ -303,27 +303,40 @@ SDL_Texture* Texture::Get(const RenderDevice& device) { return _Upload(device, _
 
 SDL_Texture* Texture::GetSilhouette(const RenderDevice& device) { return _Upload(device, _white, _Silhouette()); }
 
-SDL_Texture* Texture::GetScaled(const RenderDevice& device, float scale, bool silhouette, SDL_Rect& rect) {
-  if (std::fabs(scale - 1) < 1e-3f || scale <= 0) return silhouette ? GetSilhouette(device) : Get(device);
-  auto map = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-  int x0 = map(rect.x), y0 = map(rect.y);
-  rect = {x0, y0, std::max(1, map(rect.x + rect.w) - x0), std::max(1, map(rect.y + rect.h) - y0)};
+Texture::Scaled* Texture::_FindScaled(float scale, bool silhouette) {
+  if (std::fabs(scale - 1) < 1e-3f || scale <= 0) return nullptr;
   for (Scaled& v : _scaled)
-    if (v.silhouette == silhouette && std::fabs(v.scale - scale) < 1e-4f) return _Upload(device, v.upload, v.surface);
+    if (v.silhouette == silhouette && std::fabs(v.scale - scale) < 1e-4f) return &v;
   if (_scaled.size() >= 4) {
     _Release(_scaled.front().upload);
     SDL_FreeSurface(_scaled.front().surface);
     _scaled.erase(_scaled.begin());
   }
+  auto map = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
   SDL_Surface* from = silhouette ? _Silhouette() : _Pixels();
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, map(from->w)), std::max(1, map(from->h)), 32,
                                                    SDL_PIXELFORMAT_RGBA32);
   if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
     if (to) SDL_FreeSurface(to);
-    return silhouette ? GetSilhouette(device) : Get(device);
+    return nullptr;
   }
   _scaled.push_back({scale, silhouette, {}, to});
-  return _Upload(device, _scaled.back().upload, to);
+  return &_scaled.back();
+}
+
+SDL_Texture* Texture::GetScaled(const RenderDevice& device, float scale, bool silhouette, SDL_Rect& rect) {
+  if (std::fabs(scale - 1) < 1e-3f || scale <= 0) return silhouette ? GetSilhouette(device) : Get(device);
+  auto map = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+  int x0 = map(rect.x), y0 = map(rect.y);
+  rect = {x0, y0, std::max(1, map(rect.x + rect.w) - x0), std::max(1, map(rect.y + rect.h) - y0)};
+  Scaled* v = _FindScaled(scale, silhouette);
+  if (!v) return silhouette ? GetSilhouette(device) : Get(device);
+  return _Upload(device, v->upload, v->surface);
+}
+
+SDL_Surface* Texture::ScaledPixels(float scale, bool silhouette) {
+  if (Scaled* v = _FindScaled(scale, silhouette)) return v->surface;
+  return silhouette ? _Silhouette() : _Pixels();
 }
 
 SDL_Surface* Texture::_Silhouette() {

@@ -45,6 +45,8 @@ class Texture {
   // A copy resampled by `scale` (software renderers blit unscaled images many times faster);
   // `rect` is mapped into the copy. Falls back to the plain texture for scale 1.
   SDL_Texture* GetScaled(const RenderDevice& device, float scale, bool silhouette, SDL_Rect& rect);
+  // The pixels (RGBA32) GetScaled uploads for that scale, without uploading them.
+  SDL_Surface* ScaledPixels(float scale, bool silhouette);
 
  private:
   struct Upload {
@@ -53,6 +55,8 @@ class Texture {
   };
   SDL_Texture* _Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from);
   void _Release(Upload& slot);
+  struct Scaled;
+  Scaled* _FindScaled(float scale, bool silhouette);  // null for scale 1 or when it cannot be made
   struct Scaled {
     float scale = 0;
     bool silhouette = false;

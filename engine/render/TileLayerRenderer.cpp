@@ -74,6 +74,7 @@ bool TileLayerRenderer::SetLayer(std::shared_ptr<const tiled::Map> map, const ti
   // clear (a half-transparent pixel drawn into a clear texture and then onto the frame does not
   // blend as it does drawn straight onto the frame).
   _static = true;
+  _diagonal = false;
   _opaqueImages = -1;
   _usedImages.clear();
   _occupied = {layer.width, -1, layer.height, -1};
@@ -90,6 +91,7 @@ bool TileLayerRenderer::SetLayer(std::shared_ptr<const tiled::Map> map, const ti
                    std::max(_occupied.row1, row)};
       size_t ts = static_cast<size_t>(ref.tileset - _map->tilesets.data());
       if (const tiled::Tile* t = ref.tileset->FindTile(ref.localId); t && !t->animation.empty()) _static = false;
+      if (ref.flipD) _diagonal = true;
       if (!seen[ts] && _textures[ts]) {
         seen[ts] = true;
         _usedImages.push_back(ts);
@@ -170,7 +172,11 @@ void TileLayerRenderer::Draw(RenderContext& ctx) {
 }
 
 bool TileLayerRenderer::_CanCache(const RenderContext& ctx, SDL_Color c) const {
-  if (!cacheView || !_static || !ctx.device.software || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+  if (!cacheView || !_static || !ctx.device.software) return false;
+  // A tinted or faded layer: the view texture holds the untinted tiles and is drawn with the
+  // tint, which blends each pixel as the tile copy would, as long as no two tiles overlap (the
+  // texture keeps only the upper one) and no tile goes through triangles (another drawing path).
+  if ((c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) && (!_gridTiles || _diagonal)) return false;
   if (_opaqueImages < 0) {
     // Asked on the first draw, not on load, which would wait for the images to be decoded.
     _opaqueImages = 1;
@@ -235,7 +241,7 @@ bool TileLayerRenderer::_DrawCached(RenderContext& ctx, const _Cells& inView, SD
       vc->usesSinceBuild = 0;  // the draw after the pause makes a new one
       return false;
     }
-    if (!_Build(ctx, *vc, c)) {
+    if (!_Build(ctx, *vc)) {
       vc->pause = kCachePause;
       return false;
     }
@@ -245,6 +251,8 @@ bool TileLayerRenderer::_DrawCached(RenderContext& ctx, const _Cells& inView, SD
   ++vc->usesSinceBuild;
   SDL_Renderer* r = ctx.device.renderer;
   SDL_Rect dst{dx, dy, vc->w, vc->h};
+  SDL_SetTextureColorMod(vc->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(vc->texture, c.a);
   SDL_Rect clip;
   if (!_ClipInsideFrame(ctx, &clip)) {
     SDL_RenderCopy(r, vc->texture, nullptr, &dst);
@@ -281,7 +289,7 @@ bool TileLayerRenderer::_DrawCached(RenderContext& ctx, const _Cells& inView, SD
   return true;
 }
 
-bool TileLayerRenderer::_Build(RenderContext& ctx, _ViewCache& vc, SDL_Color c) {
+bool TileLayerRenderer::_Build(RenderContext& ctx, _ViewCache& vc) {
   Vec2 size = ctx.view.max - ctx.view.min;
   Vec2 margin{size.x * kCacheMargin, size.y * kCacheMargin};
   _Cells wide = _CellsIn(ctx, ctx.view.min - margin, ctx.view.max + margin);
@@ -323,7 +331,7 @@ bool TileLayerRenderer::_Build(RenderContext& ctx, _ViewCache& vc, SDL_Color c) 
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
-  _DrawCells(ctx, cells, c, vc.x, vc.y);
+  _DrawCells(ctx, cells, {255, 255, 255, 255}, vc.x, vc.y);
   SDL_SetRenderTarget(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, blend);
   SDL_SetRenderDrawColor(r, cr, cg, cb, ca);

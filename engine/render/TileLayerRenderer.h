@@ -1,8 +1,9 @@
 #pragma once
 // Draws one tile layer of a Tiled map, only the tiles in view: plain rectangle copies, and
 // triangles (batched per tileset texture) only for diagonally flipped tiles.
-// In the software renderer a layer that cannot change on screen (no animated tiles, untinted,
-// images without partial alpha) is drawn once into a texture covering its camera's view plus
+// In the software renderer a layer that cannot change on screen (no animated tiles, images
+// without partial alpha; tinted or faded only when its tiles are one cell each and none is
+// diagonally flipped) is drawn once, untinted, into a texture covering its camera's view plus
 // a margin, then shown with one copy while the tiles land on the same pixels; it is drawn again
 // when the view leaves it, the zoom or the layer's place changes, or the layer is set anew.
 // Scenes get one on each tile layer object automatically (the layer's "sortingLayer"
@@ -73,7 +74,7 @@ class TileLayerRenderer : public Renderer {
   // True when the renderer's clip leaves part of the frame out (a letterboxed view); *clip gets it.
   bool _ClipInsideFrame(const RenderContext& ctx, SDL_Rect* clip) const;
   bool _DrawCached(RenderContext& ctx, const _Cells& cells, SDL_Color c);
-  bool _Build(RenderContext& ctx, _ViewCache& vc, SDL_Color c);
+  bool _Build(RenderContext& ctx, _ViewCache& vc);
   void _ReleaseCaches();
 
   std::shared_ptr<const tiled::Map> _map;
@@ -83,6 +84,7 @@ class TileLayerRenderer : public Renderer {
   std::vector<std::vector<int>> _indices;
   std::vector<SDL_Texture*> _used;  // tinted for this draw already
   bool _static = false;  // no animated tiles
+  bool _diagonal = false;  // some tile is flipped about its diagonal
   std::vector<size_t> _usedImages;  // tilesets the layer draws from
   mutable int _opaqueImages = -1;   // their pixels all opaque or clear; unknown until drawn
   bool _gridTiles = false;  // every tileset's tiles are one cell in size

@@ -138,8 +138,8 @@ class TileViewCacheTest : public ::testing::Test {
   }
 
   // Four tiles in a row; `partialAlpha` puts half-transparent pixels in, `animated` makes tile 0
-  // step through tiles 1 and 2.
-  std::shared_ptr<tiled::Map> MakeMap(const std::string& name, bool partialAlpha, bool animated) {
+  // step through tiles 1 and 2, `diagonal` flips some tiles about their diagonal.
+  std::shared_ptr<tiled::Map> MakeMap(const std::string& name, bool partialAlpha, bool animated, bool diagonal = true) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTile * 4, kTile, 32, SDL_PIXELFORMAT_RGBA32);
     rt.random.Seed(7);
     for (int y = 0; y < s->h; ++y)
@@ -173,8 +173,10 @@ class TileViewCacheTest : public ::testing::Test {
     layer.width = m->width;
     layer.height = m->height;
     const uint32_t flips[] = {0, tiled::kFlipH, tiled::kFlipV, tiled::kFlipD, tiled::kFlipH | tiled::kFlipD};
+    const uint32_t flat[] = {0, tiled::kFlipH, tiled::kFlipV, tiled::kFlipH | tiled::kFlipV, 0};
+    const uint32_t* kinds = diagonal ? flips : flat;
     for (int i = 0; i < layer.width * layer.height; ++i)
-      layer.data.push_back(i % 11 == 3 ? 0 : (1 + (i * 7) % 4) | flips[(i / 3) % 5]);
+      layer.data.push_back(i % 11 == 3 ? 0 : (1 + (i * 7) % 4) | kinds[(i / 3) % 5]);
     m->layers.push_back(layer);
     return m;
   }
@@ -199,7 +201,10 @@ TEST_F(TileViewCacheTest, MovingCameraSeesTheSamePixelsAsDrawingEveryTile) {
     ViewportRect rect;
     bool partialAlpha, animated;
     bool cached;  // whether the view texture must have served some frames
+    Color tint = Color::White();
+    bool diagonal = true;
   };
+  const Color faded{1, 1, 1, 0.5f}, tinted{0.8f, 0.5f, 0.3f, 0.7f};
   const Case cases[] = {
       {"whole pixels per tile, full frame", 4.5f, {0, 0, 1, 1}, false, false, true},
       {"uneven pixels per tile", 3.7f, {0, 0, 1, 1}, false, false, false},
@@ -208,16 +213,25 @@ TEST_F(TileViewCacheTest, MovingCameraSeesTheSamePixelsAsDrawingEveryTile) {
       {"pillarboxed, uneven", 3.1f, {0.1f, 0, 0.8f, 1}, false, false, false},
       {"half-transparent pixels", 4.5f, {0, 0, 1, 1}, true, false, false},
       {"animated tile", 4.5f, {0, 0, 1, 1}, false, true, false},
+      {"faded layer", 4.5f, {0, 0, 1, 1}, false, false, true, faded, false},
+      {"tinted and faded, letterboxed", 3.375f, {0, 0.125f, 1, 0.75f}, false, false, true, tinted, false},
+      {"tinted and faded, pillarboxed", 4.5f, {0.1f, 0, 0.8f, 1}, false, false, true, tinted, false},
+      {"faded, uneven pixels per tile", 3.7f, {0, 0, 1, 1}, false, false, false, faded, false},
+      {"faded, with diagonal flips", 4.5f, {0, 0, 1, 1}, false, false, false, faded, true},
+      {"faded, half-transparent pixels", 4.5f, {0, 0, 1, 1}, true, false, false, faded, false},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto map = MakeMap("m" + std::to_string(n++), c.partialAlpha, c.animated);
+    auto map = MakeMap("m" + std::to_string(n++), c.partialAlpha, c.animated, c.diagonal);
     GameObject* go = rt.CreateObject("Floor");
     go->transform().SetPosition({-20, -12, 0});
     std::string err;
     ASSERT_TRUE(TileLayerRenderer::AttachToLayer(map, map->layers[0], go, &err)) << err;
     auto* layer = go->GetComponent<TileLayerRenderer>();
+    layer->color = c.tint;
+    // A see-through layer shows what lies behind it: not black, so a wrong blend shows.
+    camera->backgroundColor = c.tint.a < 1 ? Color{0.3f, 0.55f, 0.7f, 1} : Color::Black();
     camera->orthographicSize = c.orthographicSize;
     camera->rect = c.rect;
     // Sub-pixel steps, whole-tile steps and jumps past the texture's margin, then back.
