@@ -5,14 +5,20 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 #include <thread>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/platform/ImageDecode.h"
+#include "engine/render/PngDecode.h"
 
 namespace engine {
 
@@ -52,6 +58,7 @@ _TextureCache& _Cache() {
 }
 
 SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, std::string* error) {
+  if (SDL_Surface* quick = DecodePngQuick(bytes)) return quick;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
@@ -65,7 +72,8 @@ SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, std::string* error) {
 }
 
 #ifndef __EMSCRIPTEN__
-// A few threads that decode images queued by Load, oldest first.
+// A few threads that decode images queued by Load, oldest first, only when the machine has time
+// to spare: on a busy core they yield to the game, which decodes what it draws itself.
 class _DecodeWorkers {
  public:
   static _DecodeWorkers& Get() {
@@ -84,6 +92,7 @@ class _DecodeWorkers {
     {
       std::lock_guard lock(_mutex);
       _stop = true;
+      _jobs.clear();  // images still waiting are decoded by whoever needs them, or never
     }
     _wake.notify_all();
     for (std::thread& t : _threads) t.join();
@@ -92,6 +101,10 @@ class _DecodeWorkers {
  private:
   static size_t _Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1; }
   void _Run() {
+#ifdef __linux__
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
     std::unique_lock lock(_mutex);
     for (;;) {
       ++_idle;
@@ -118,12 +131,49 @@ class _DecodeWorkers {
 #endif
 }  // namespace
 
+// The pixels of one image file, decoded once by whichever thread gets to it first: a worker with
+// time to spare or the thread that needs them.
 struct Texture::_Decode {
   std::mutex mutex;
   std::condition_variable done;
-  bool finished = false;
+  bool started = false, finished = false;
+  std::vector<Uint8> bytes;  // the file, until decoded
   SDL_Surface* surface = nullptr;
   std::string error;
+
+  // Decodes here unless another thread has begun; true when this call did it.
+  bool Run() {
+    std::vector<Uint8> file;
+    {
+      std::lock_guard lock(mutex);
+      if (started) return false;
+      started = true;
+      file.swap(bytes);
+    }
+    std::string err;
+    SDL_Surface* s = _DecodeBytes(file, &err);
+    std::lock_guard lock(mutex);
+    surface = s;
+    error = std::move(err);
+    finished = true;
+    done.notify_all();
+    return true;
+  }
+  void Wait() {
+    if (Run()) return;
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return finished; });
+  }
+  // For an image dropped unused: a decode not begun never will be.
+  void Cancel() {
+    std::unique_lock lock(mutex);
+    if (!started) {
+      started = finished = true;
+      bytes.clear();
+      return;
+    }
+    done.wait(lock, [this] { return finished; });
+  }
 };
 
 std::vector<std::weak_ptr<Texture::_Decode>>& Texture::_Running() {
@@ -144,9 +194,9 @@ Texture::Texture(std::string name, int width, int height, std::shared_ptr<_Decod
 
 SDL_Surface* Texture::_Pixels() const {
   if (_decode) {
+    _decode->Wait();
     {
-      std::unique_lock lock(_decode->mutex);
-      _decode->done.wait(lock, [this] { return _decode->finished; });
+      std::lock_guard lock(_decode->mutex);
       _surface = _decode->surface;
       _decode->surface = nullptr;
     }
@@ -160,11 +210,17 @@ SDL_Surface* Texture::_Pixels() const {
   return _surface;
 }
 
+bool Texture::Decoded() const {
+  if (!_decode) return true;
+  std::lock_guard lock(_decode->mutex);
+  return _decode->finished;
+}
+
 Texture::~Texture() {
   if (_decode) {
     // Never used: the decode's pixels go with it, without a word about how it went.
-    std::unique_lock lock(_decode->mutex);
-    _decode->done.wait(lock, [this] { return _decode->finished; });
+    _decode->Cancel();
+    std::lock_guard lock(_decode->mutex);
     _surface = _decode->surface;
     _decode->surface = nullptr;
   }
@@ -186,7 +242,9 @@ void Texture::_Release(Upload& slot) {
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
   auto& cache = _Cache();
-  if (auto it = cache.byPath.find(path); it != cache.byPath.end()) {
+  // One image however its path is spelt ("sprites/../tiles/pond.png" is "tiles/pond.png").
+  const std::string key = std::filesystem::path(path).lexically_normal().string();
+  if (auto it = cache.byPath.find(key); it != cache.byPath.end()) {
     it->second.used = ++cache.clock;
     return it->second.texture;
   }
@@ -203,7 +261,6 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
   }
   std::shared_ptr<Texture> t;
   std::optional<ImageInfo> info = ProbeImage(bytes);
-#ifndef __EMSCRIPTEN__
   if (info && info->width > 0 && info->height > 0) {
     // What SDL sets up on first use is set up here, on this thread, before any worker runs:
     // neither the image decoders nor the CPU feature flags (which pick SDL's blitters and sound
@@ -211,22 +268,17 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), SDL_HasSSE2(), SDL_SIMDGetAlignment(), true);
     (void)started;
     auto decode = std::make_shared<_Decode>();
+    decode->bytes = std::move(bytes);
     t = std::shared_ptr<Texture>(new Texture(path, info->width, info->height, decode));
     auto& running = _Running();
     std::erase_if(running, [](const std::weak_ptr<_Decode>& d) { return d.expired(); });
     running.push_back(decode);
-    _DecodeWorkers::Get().Post([decode, bytes = std::move(bytes)] {
-      std::string err;
-      SDL_Surface* s = _DecodeBytes(bytes, &err);
-      std::lock_guard lock(decode->mutex);
-      decode->surface = s;
-      decode->error = std::move(err);
-      decode->finished = true;
-      decode->done.notify_all();
+#ifndef __EMSCRIPTEN__
+    _DecodeWorkers::Get().Post([weak = std::weak_ptr<_Decode>(decode)] {
+      if (std::shared_ptr<_Decode> d = weak.lock()) d->Run();
     });
-  }
 #endif
-  if (!t) {
+  } else {
     std::string err;
     SDL_Surface* s = _DecodeBytes(bytes, &err);
     if (!s) {
@@ -235,7 +287,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     }
     t = std::make_shared<Texture>(s, path);
   }
-  cache.byPath[path] = {t, ++cache.clock};
+  cache.byPath[key] = {t, ++cache.clock};
   cache.bytes += _TextureCache::Size(*t);
   cache.Trim();
   return t;
@@ -252,10 +304,7 @@ std::shared_ptr<Texture> Texture::White() {
 
 void Texture::FinishDecoding() {
   for (const std::weak_ptr<_Decode>& w : _Running())
-    if (std::shared_ptr<_Decode> d = w.lock()) {
-      std::unique_lock lock(d->mutex);
-      d->done.wait(lock, [&] { return d->finished; });
-    }
+    if (std::shared_ptr<_Decode> d = w.lock()) d->Wait();
   _Running().clear();
 }
 

@@ -171,8 +171,11 @@ void TileLayerRenderer::Draw(RenderContext& ctx) {
 
 bool TileLayerRenderer::_CanCache(const RenderContext& ctx, SDL_Color c) const {
   if (!cacheView || !_static || !ctx.device.software || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+  // A view texture reaches past the view: it waits until every image the layer draws from has
+  // been decoded, so that a frame decodes only the images it shows.
+  for (size_t i : _usedImages)
+    if (!_textures[i]->Decoded()) return false;
   if (_opaqueImages < 0) {
-    // Asked on the first draw, not on load, which would wait for the images to be decoded.
     _opaqueImages = 1;
     for (size_t i : _usedImages)
       if (_textures[i]->HasPartialAlpha()) _opaqueImages = 0;
