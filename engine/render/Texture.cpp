@@ -15,6 +15,7 @@
 #endif
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/ImageDecode.h"
@@ -131,48 +132,46 @@ class _DecodeWorkers {
 #endif
 }  // namespace
 
-// The pixels of one image file, decoded once by whichever thread gets to it first: a worker with
-// time to spare or the thread that needs them.
+// The pixels of one image file, decoded by whichever thread gets to it first: a worker with time
+// to spare or the thread that needs them. That one never waits for a worker (an idle-priority
+// thread may not get the core for a long while): it decodes the file too, and the first result
+// is kept. Both give the same pixels.
 struct Texture::_Decode {
   std::mutex mutex;
-  std::condition_variable done;
   bool started = false, finished = false;
-  std::vector<Uint8> bytes;  // the file, until decoded
+  std::shared_ptr<const std::vector<Uint8>> bytes;  // the file, until decoded
   SDL_Surface* surface = nullptr;
   std::string error;
 
-  // Decodes here unless another thread has begun; true when this call did it.
-  bool Run() {
-    std::vector<Uint8> file;
+  ~_Decode() { SDL_FreeSurface(surface); }
+
+  // Decodes unless it is done, or (for a worker, `needed` false) someone has begun.
+  void Run(bool needed) {
+    std::shared_ptr<const std::vector<Uint8>> file;
     {
       std::lock_guard lock(mutex);
-      if (started) return false;
+      if (finished || (started && !needed)) return;
       started = true;
-      file.swap(bytes);
+      file = bytes;
     }
     std::string err;
-    SDL_Surface* s = _DecodeBytes(file, &err);
+    SDL_Surface* s = _DecodeBytes(*file, &err);
     std::lock_guard lock(mutex);
+    if (finished) {
+      SDL_FreeSurface(s);
+      return;
+    }
     surface = s;
     error = std::move(err);
     finished = true;
-    done.notify_all();
-    return true;
+    bytes.reset();
   }
-  void Wait() {
-    if (Run()) return;
-    std::unique_lock lock(mutex);
-    done.wait(lock, [this] { return finished; });
-  }
-  // For an image dropped unused: a decode not begun never will be.
-  void Cancel() {
-    std::unique_lock lock(mutex);
-    if (!started) {
-      started = finished = true;
-      bytes.clear();
-      return;
-    }
-    done.wait(lock, [this] { return finished; });
+  // For an image dropped: a decode not begun never will be; one under way frees its own pixels.
+  SDL_Surface* Abandon() {
+    std::lock_guard lock(mutex);
+    started = true;
+    bytes.reset();
+    return std::exchange(surface, nullptr);
   }
 };
 
@@ -194,11 +193,10 @@ Texture::Texture(std::string name, int width, int height, std::shared_ptr<_Decod
 
 SDL_Surface* Texture::_Pixels() const {
   if (_decode) {
-    _decode->Wait();
+    _decode->Run(true);
     {
       std::lock_guard lock(_decode->mutex);
-      _surface = _decode->surface;
-      _decode->surface = nullptr;
+      _surface = std::exchange(_decode->surface, nullptr);
     }
     if (!_surface) {
       Log::Error("cannot decode image " + _name + ": " + _decode->error);
@@ -217,13 +215,8 @@ bool Texture::Decoded() const {
 }
 
 Texture::~Texture() {
-  if (_decode) {
-    // Never used: the decode's pixels go with it, without a word about how it went.
-    _decode->Cancel();
-    std::lock_guard lock(_decode->mutex);
-    _surface = _decode->surface;
-    _decode->surface = nullptr;
-  }
+  // Never used: the decode's pixels go with it, without a word about how it went.
+  if (_decode) _surface = _decode->Abandon();
   _Release(_main);
   _Release(_white);
   for (Scaled& v : _scaled) {
@@ -268,14 +261,14 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), SDL_HasSSE2(), SDL_SIMDGetAlignment(), true);
     (void)started;
     auto decode = std::make_shared<_Decode>();
-    decode->bytes = std::move(bytes);
+    decode->bytes = std::make_shared<const std::vector<Uint8>>(std::move(bytes));
     t = std::shared_ptr<Texture>(new Texture(path, info->width, info->height, decode));
     auto& running = _Running();
     std::erase_if(running, [](const std::weak_ptr<_Decode>& d) { return d.expired(); });
     running.push_back(decode);
 #ifndef __EMSCRIPTEN__
     _DecodeWorkers::Get().Post([weak = std::weak_ptr<_Decode>(decode)] {
-      if (std::shared_ptr<_Decode> d = weak.lock()) d->Run();
+      if (std::shared_ptr<_Decode> d = weak.lock()) d->Run(false);
     });
 #endif
   } else {
@@ -304,7 +297,7 @@ std::shared_ptr<Texture> Texture::White() {
 
 void Texture::FinishDecoding() {
   for (const std::weak_ptr<_Decode>& w : _Running())
-    if (std::shared_ptr<_Decode> d = w.lock()) d->Wait();
+    if (std::shared_ptr<_Decode> d = w.lock()) d->Run(true);
   _Running().clear();
 }
 
