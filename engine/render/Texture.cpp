@@ -309,14 +309,29 @@ void Texture::ClearCache() {
 SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
   if (slot.texture && slot.device == device.id) return slot.texture;
   _Release(slot);
-  SDL_Surface* converted = nullptr;
   if (device.software && device.pixelFormat && from->format->format != device.pixelFormat) {
-    // Same pixels with an alpha channel in the frame's channel order.
+    // Same pixels with an alpha channel in the frame's channel order, converted straight into the
+    // texture (a software texture locks onto its own pixels).
     Uint32 format = SDL_ISPIXELFORMAT_ALPHA(device.pixelFormat) ? device.pixelFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    if (format != from->format->format) converted = SDL_ConvertSurfaceFormat(from, format, 0);
+    if (format != from->format->format) {
+      slot.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (slot.texture && SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) == 0) {
+        int converted = SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, format,
+                                          pixels, pitch);
+        SDL_UnlockTexture(slot.texture);
+        if (converted != 0) {
+          SDL_DestroyTexture(slot.texture);
+          slot.texture = nullptr;
+        }
+      } else if (slot.texture) {
+        SDL_DestroyTexture(slot.texture);
+        slot.texture = nullptr;
+      }
+    }
   }
-  slot.texture = SDL_CreateTextureFromSurface(device.renderer, converted ? converted : from);
-  if (converted) SDL_FreeSurface(converted);
+  if (!slot.texture) slot.texture = SDL_CreateTextureFromSurface(device.renderer, from);
   slot.device = device.id;
   if (slot.texture) SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
   return slot.texture;

@@ -214,6 +214,9 @@ bool TileLayerRenderer::_DrawCached(RenderContext& ctx, const _Cells& inView, SD
     }
     vc = &_caches.emplace_back();
     vc->camera = ctx.camera;
+    // The first frame draws the tiles straight: a view texture, larger than the view, would add
+    // its making to the frame a level lands on.
+    vc->pause = 1;
   }
   // The shift that puts every edge of the visible cells where this frame would draw it.
   bool fits = vc->texture && vc->device == ctx.device.id && vc->cells.Contains(cells);
