@@ -81,6 +81,16 @@ bool Mixer::_Run(Voice& v, float* out, int frames) const {
   const int n = v.clip->frames();
   const double step = std::max(0.f, v.p.pitch);
   const float gain = v.p.volume * _group[static_cast<int>(v.p.group)] * _master;
+  // Nothing to mix (headless): at the usual pitch from a whole frame the position moves by
+  // whole frames, exactly, so where the frame by frame walk below ends follows at once.
+  if (!out && step == 1.0 && v.pos == std::floor(v.pos) && v.pos <= n) {
+    if (!v.p.loop) {
+      v.pos += frames;
+      return v.pos < n;
+    }
+    v.pos = std::fmod(v.pos + (frames - 1), static_cast<double>(n)) + 1;
+    return true;
+  }
   for (int i = 0; i < frames; ++i) {
     if (v.pos >= n) {
       if (!v.p.loop) return false;

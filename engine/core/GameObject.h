@@ -3,6 +3,8 @@
 // and destroyed through the Runtime; destruction is deferred to the end of the frame.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,14 +53,14 @@ class GameObject final : public Trackable {
   template <class T> T* GetComponent() const {
     for (auto& c : _components)
       if (!c->_pendingDestroy)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = _As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
       if (!c->_pendingDestroy)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = _As<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth-first over this object and its descendants.
@@ -88,6 +90,13 @@ class GameObject final : public Trackable {
   friend class Runtime;
   friend class Transform;
   friend class Component;
+  // dynamic_cast, with its answer for a component of exactly the type asked for found first
+  // by comparing types: most lookups ask for the very class they find.
+  template <class T> static T* _As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+    return dynamic_cast<T*>(c);
+  }
   Component* _AddComponent(std::unique_ptr<Component> c, uint32_t hooks);
   template <class T> void _CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;

@@ -31,7 +31,8 @@ T* SingletonAccess(Ref<T>& cache, const SingletonOptions& o) {
   if (!rt) return nullptr;
   if (o.searchEveryAccess || !cache) {
     T* found = rt->FindObjectOfType<T>();
-    if (found || o.searchEveryAccess) cache = found;
+    // Reassigning the same target would only churn its shared life token.
+    if ((found || o.searchEveryAccess) && cache.Get() != found) cache = found;
   }
   if (!cache) {
     if (o.templatePath) {

@@ -67,13 +67,13 @@ float Wrap360(float deg) {
   if (d >= 359.9999f) d = 0;
   return d;
 }
+}  // namespace
 
-Mat3 WorldRotation(const Transform& t) {
-  Mat3 r = Mat3::FromEuler(t.localEulerAngles());
-  for (Transform* p = t.parent(); p; p = p->parent()) r = Mat3::FromEuler(p->localEulerAngles()) * r;
+Mat3 Transform::_WorldRotation() const {
+  Mat3 r = _LocalRotation();
+  for (const Transform* p = _parent; p; p = p->_parent) r = p->_LocalRotation() * r;
   return r;
 }
-}  // namespace
 
 Mat3 Mat3::FromEuler(Vec3 e) {
   float sx, cx, sy, cy, sz, cz;
@@ -123,7 +123,7 @@ void Transform::_Invalidate() {
 
 void Transform::_Refresh() const {
   if (!_dirty) return;
-  Mat3 local = Mat3::FromEuler(_localEuler) * Mat3::Scale(_localScale);
+  Mat3 local = _LocalRotation() * Mat3::Scale(_localScale);
   if (_parent) {
     _parent->_Refresh();
     _worldLinear = _parent->_worldLinear * local;
@@ -151,11 +151,11 @@ void Transform::SetPosition(Vec3 p) {
 
 Vec3 Transform::eulerAngles() const {
   if (!_parent) return _localEuler;
-  return WorldRotation(*this).ToEuler();
+  return _WorldRotation().ToEuler();
 }
 
 void Transform::SetEulerAngles(Vec3 e) {
-  _Assign(_localEuler, _parent ? (WorldRotation(*_parent).Transposed() * Mat3::FromEuler(e)).ToEuler() : e);
+  _AssignEuler(_parent ? (_parent->_WorldRotation().Transposed() * Mat3::FromEuler(e)).ToEuler() : e);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -164,11 +164,11 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-Vec3 Transform::right() const { return (WorldRotation(*this) * Vec3{1, 0, 0}).Normalized(); }
-Vec3 Transform::up() const { return (WorldRotation(*this) * Vec3{0, 1, 0}).Normalized(); }
+Vec3 Transform::right() const { return (_WorldRotation() * Vec3{1, 0, 0}).Normalized(); }
+Vec3 Transform::up() const { return (_WorldRotation() * Vec3{0, 1, 0}).Normalized(); }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return position() + WorldLinear() * local; }
-Vec3 Transform::TransformDirection(Vec3 local) const { return WorldRotation(*this) * local; }
+Vec3 Transform::TransformDirection(Vec3 local) const { return _WorldRotation() * local; }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Inverse(WorldLinear()) * (world - position()); }
 

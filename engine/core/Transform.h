@@ -32,7 +32,7 @@ class Transform {
   Vec3 localPosition() const { return _localPosition; }
   void SetLocalPosition(Vec3 p) { _Assign(_localPosition, p); }
   Vec3 localEulerAngles() const { return _localEuler; }
-  void SetLocalEulerAngles(Vec3 e) { _Assign(_localEuler, e); }
+  void SetLocalEulerAngles(Vec3 e) { _AssignEuler(e); }
   Vec3 localScale() const { return _localScale; }
   void SetLocalScale(Vec3 s) { _Assign(_localScale, s); }
 
@@ -79,11 +79,25 @@ class Transform {
   void _Invalidate();
   // Writing the very value a field holds (bit for bit) keeps the cached world values, which
   // depend on the local ones only: characters rewrite their rotation every frame.
-  void _Assign(Vec3& field, Vec3 v) {
-    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+  bool _Assign(Vec3& field, Vec3 v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return false;
     field = v;
     _Invalidate();
+    return true;
   }
+  void _AssignEuler(Vec3 e) {
+    if (_Assign(_localEuler, e)) _rotationStale = true;
+  }
+  // The rotation matrix of the local angles, kept until they change: world rotations multiply
+  // these along the parent chain in the same order as before, so every result keeps its bits.
+  const Mat3& _LocalRotation() const {
+    if (_rotationStale) {
+      _localRotation = Mat3::FromEuler(_localEuler);
+      _rotationStale = false;
+    }
+    return _localRotation;
+  }
+  Mat3 _WorldRotation() const;
   void _Refresh() const;
   static uint64_t _NextStamp();
   GameObject* _owner;
@@ -94,6 +108,8 @@ class Transform {
   Vec3 _localScale{1, 1, 1};
   // World position and linear part, computed exactly as the uncached parent chain would.
   mutable bool _dirty = true;
+  mutable bool _rotationStale = true;
+  mutable Mat3 _localRotation;
   mutable Vec3 _worldPosition;
   mutable Mat3 _worldLinear;
   // Renewed when the world values go from current to dirty; a clean transform's next change

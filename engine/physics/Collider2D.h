@@ -79,6 +79,9 @@ class Collider2D : public Component {
   const void* _parentSeen = nullptr;        // a new parent may mean a new owning body
   // Change stamps of this transform and the owning body's when the pose was last checked.
   uint64_t _syncedStamp = 0, _syncedOwnerStamp = 0;
+  // The colliders this one has a live contact pair with, so switching it off finds its own
+  // pairs without a walk of every pair in the world.
+  std::vector<Collider2D*> _partners;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -99,6 +99,7 @@ PhysicsSystem::~PhysicsSystem() {
     c->_ownBody = nullptr;
     c->_fixtures.clear();
     c->_layerSlot = -1;
+    c->_partners.clear();
   }
   for (Rigidbody2D* rb : _bodies) {
     rb->_system = nullptr;
@@ -477,6 +478,10 @@ PhysicsSystem::Pair& PhysicsSystem::_PairFor(Collider2D* a, Collider2D* b) {
   p.ra = a;
   p.rb = b;
   p.trigger = a->isTrigger || b->isTrigger;
+  // A pair that died without its collider's list hearing of it (its collider was already
+  // gone) may have left the partner listed; never list it twice.
+  if (std::find(a->_partners.begin(), a->_partners.end(), b) == a->_partners.end()) a->_partners.push_back(b);
+  if (std::find(b->_partners.begin(), b->_partners.end(), a) == b->_partners.end()) b->_partners.push_back(a);
   _pairIndex.emplace(key, static_cast<uint32_t>(_pairs.size()));
   _pairs.push_back(std::move(p));
   return _pairs.back();
@@ -523,9 +528,39 @@ void PhysicsSystem::_EndContact(b2Fixture* fa, b2Fixture* fb) {
   if (p.count > 0) --p.count;
 }
 
+// Only the side still alive is touched: a collider destroyed outright reads as gone.
+void PhysicsSystem::_Unpartner(const Pair& p) {
+  auto drop = [](Collider2D* from, Collider2D* other) {
+    auto& list = from->_partners;
+    if (auto it = std::find(list.begin(), list.end(), other); it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  };
+  if (p.a) drop(p.ra, p.rb);
+  if (p.b) drop(p.rb, p.ra);
+}
+
+// The live pairs of c, in the order of the pair list, as a walk of the whole list would meet
+// them: their exits are queued in that order.
 void PhysicsSystem::_DropPairsOf(Collider2D* c, bool reportExit) {
-  for (Pair& p : _pairs) {
-    if (p.dead || (p.ra != c && p.rb != c)) continue;
+  _dropScratch.clear();
+  for (Collider2D* other : c->_partners) {
+    auto it = _pairIndex.find(other < c ? PairKey{other, c} : PairKey{c, other});
+    if (it != _pairIndex.end()) _dropScratch.push_back(it->second);
+  }
+  std::sort(_dropScratch.begin(), _dropScratch.end());
+  for (uint32_t i : _dropScratch) {
+    Pair& p = _pairs[i];
+    if (p.dead) continue;
+    Collider2D* other = p.ra == c ? p.rb : p.ra;
+    if (other != c && (p.ra == c ? p.b : p.a)) {
+      auto& list = other->_partners;
+      if (auto it = std::find(list.begin(), list.end(), c); it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+      }
+    }
     if (reportExit && p.reported) {
       Event e;
       e.kind = Event::Kind::Exit;
@@ -540,6 +575,7 @@ void PhysicsSystem::_DropPairsOf(Collider2D* c, bool reportExit) {
     p.dead = true;
     _pairIndex.erase(PairKey{p.ra, p.rb});
   }
+  c->_partners.clear();
 }
 
 // ------------------------------------------------------------------------------ step
@@ -770,6 +806,7 @@ void PhysicsSystem::AfterPhysicsStep() {
     if (!p.a || !p.b) {
       p.dead = true;
       anyDead = true;
+      _Unpartner(p);
       _pairIndex.erase(PairKey{p.ra, p.rb});
       continue;
     }
@@ -798,12 +835,16 @@ void PhysicsSystem::AfterPhysicsStep() {
       if (p.reported) push(Event::Kind::Exit);
       p.dead = true;
       anyDead = true;
+      _Unpartner(p);
       _pairIndex.erase(PairKey{p.ra, p.rb});
     }
   }
   if (anyDead) {
-    std::erase_if(_pairs, [](const Pair& p) { return p.dead; });
-    for (size_t i = 0; i < _pairs.size(); ++i) _pairIndex[PairKey{_pairs[i].ra, _pairs[i].rb}] = static_cast<uint32_t>(i);
+    // Pairs before the first dead one keep their places, and so their index entries.
+    auto first = std::find_if(_pairs.begin(), _pairs.end(), [](const Pair& p) { return p.dead; });
+    const size_t from = static_cast<size_t>(first - _pairs.begin());
+    _pairs.erase(std::remove_if(first, _pairs.end(), [](const Pair& p) { return p.dead; }), _pairs.end());
+    for (size_t i = from; i < _pairs.size(); ++i) _pairIndex[PairKey{_pairs[i].ra, _pairs[i].rb}] = static_cast<uint32_t>(i);
   }
   for (size_t i = 0; i < _events.size(); ++i) _Dispatch(_events[i]);
   _events.clear();

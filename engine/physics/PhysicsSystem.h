@@ -116,6 +116,7 @@ class PhysicsSystem final : public System {
   bool _ComputeRelative(Collider2D* c, float out[6]) const;
   Pair& _PairFor(Collider2D* a, Collider2D* b);
   void _DropPairsOf(Collider2D* c, bool reportExit);
+  void _Unpartner(const Pair& p);
   void _Dispatch(const Event& e);
   bool _WantsStay(const Collider2D* c, bool trigger) const;
   template <class F> void _Query(const b2Shape& shape, const b2Transform& xf, uint32_t mask, F&& onHit);
@@ -141,6 +142,7 @@ class PhysicsSystem final : public System {
   std::vector<Event> _pending;   // exits of colliders switched off since the last dispatch
   std::vector<Event> _events;    // reused by each dispatch
   std::vector<Ref<Component>> _recipients;
+  std::vector<uint32_t> _dropScratch;
   // Trigger pairs Box2D does not make (no dynamic body): found by our own broad-phase pass.
   struct FixturePair {
     b2Fixture* a;

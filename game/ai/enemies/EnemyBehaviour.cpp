@@ -293,11 +293,14 @@ void EnemyBehaviour::PlayAnimation(const engine::AnimationClip* clip) {
   if (clip && animatorController) animatorController->PlayAnimation(clip);
 }
 
-void EnemyBehaviour::AppendLog(const std::string& line, const std::string& funcion, const std::string& directorio,
+void EnemyBehaviour::AppendLog(std::string_view line, std::string_view funcion, std::string_view directorio,
                                int lineaDelCodigo) {
   const size_t slash = directorio.rfind('\\');
-  const std::string file = slash == std::string::npos ? directorio : directorio.substr(slash + 1);
-  debugLog = "[" + funcion + ", linea: " + std::to_string(lineaDelCodigo) + ", " + file + "]" + "\n" + line + "\n\n";
+  const std::string_view file = slash == std::string_view::npos ? directorio : directorio.substr(slash + 1);
+  // Written in place: every enemy logs several entries a frame, and the entry's buffer is reused.
+  debugLog.clear();
+  debugLog.append("[").append(funcion).append(", linea: ").append(std::to_string(lineaDelCodigo)).append(", ");
+  debugLog.append(file).append("]\n").append(line).append("\n\n");
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // runs the death sequence with its rewards. Concrete behaviours decide which state runs
 // first and which follows (EnemyController for ordinary enemies).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -137,7 +138,7 @@ class EnemyBehaviour : public engine::Component,
   void PlayAnimation(const engine::AnimationClip* clip);
 
   // The debug entry of the latest call; `directorio` is the caller's source path.
-  void AppendLog(const std::string& line, const std::string& funcion, const std::string& directorio,
+  void AppendLog(std::string_view line, std::string_view funcion, std::string_view directorio,
                  int lineaDelCodigo);
   void ClearLog() { debugLog.clear(); }
 

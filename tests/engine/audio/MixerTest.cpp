@@ -92,7 +92,7 @@ TEST(Mixer, LoopsWrapOneShotsEndAndTimeAdvances) {
 }
 
 // A silent run must keep every voice exactly where a mixed run would have it: same place to
-// the last bit, same endings, across chunk sizes, pitches, loops and pauses.
+// the last bit, same endings, across chunk sizes, pitches, loops, pauses and starts.
 TEST(Mixer, AdvanceMovesVoicesExactlyAsMixing) {
   struct Case {
     int frames;
@@ -102,7 +102,12 @@ TEST(Mixer, AdvanceMovesVoicesExactlyAsMixing) {
   };
   const Case cases[] = {{1000, 1, false, false, 0},   {700, 0.73f, true, false, 0.001},
                         {300, 1.37f, false, false, 0}, {500, 1, true, true, 0.002},
-                        {2000, 0.5f, false, false, 0.01}, {64, 2.9f, true, false, 0}};
+                        {2000, 0.5f, false, false, 0.01}, {64, 2.9f, true, false, 0},
+                        // The usual pitch: loops that wrap once or many times a chunk, from a
+                        // whole frame and from between two frames, and one-shots from either.
+                        {1000, 1, true, false, 0},     {100, 1, true, false, 0},
+                        {37, 1, true, false, 0.0005},  {1, 1, true, false, 0},
+                        {800, 1, false, false, 0.0001}, {2500, 1, false, false, 0.05}};
   Mixer mixed, silent;
   std::vector<std::pair<Mixer::VoiceId, Mixer::VoiceId>> ids;
   for (const Case& c : cases) {

@@ -71,9 +71,17 @@ Pose FromScratch(const Transform& t) {
   return {p.linear * local, p.position + p.linear * t.localPosition()};
 }
 
-// Remembered world poses must follow every edit of any ancestor, reparenting, detaching and
-// an ancestor's destruction, to the last bit; a change stamp that reads as before promises
-// the pose read with it, even for a new transform where a destroyed one lived.
+// World angles as the product of every rotation up the chain, right to left.
+Vec3 AnglesFromScratch(const Transform& t) {
+  if (!t.parent()) return t.localEulerAngles();
+  Mat3 r = Mat3::FromEuler(t.localEulerAngles());
+  for (const Transform* p = t.parent(); p; p = p->parent()) r = Mat3::FromEuler(p->localEulerAngles()) * r;
+  return r.ToEuler();
+}
+
+// Remembered world poses and rotations must follow every edit of any ancestor, reparenting,
+// detaching and an ancestor's destruction, to the last bit; a change stamp that reads as
+// before promises the pose read with it, even for a new transform where a destroyed one lived.
 TEST(TransformTest, RememberedWorldPosesFollowEveryEdit) {
   Runtime rt;
   Random r(3);
@@ -120,6 +128,7 @@ TEST(TransformTest, RememberedWorldPosesFollowEveryEdit) {
       ASSERT_EQ(q.position(), want.position) << "step " << step << ", " << objs[i]->name;
       for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) ASSERT_EQ(q.WorldLinear().m[a][b], want.linear.m[a][b]) << "step " << step;
+      ASSERT_EQ(q.eulerAngles(), AnglesFromScratch(q)) << "step " << step << ", " << objs[i]->name;
       const uint64_t stamp = q.changeStamp();
       if (auto it = seen.find(&q); it != seen.end() && it->second.stamp == stamp) {
         ASSERT_EQ(it->second.pose.position, want.position) << "step " << step << ": stamp kept over a move";

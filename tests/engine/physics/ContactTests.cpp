@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -73,6 +77,67 @@ TEST_F(ContactTest, ReenabledColliderEntersAgainWhileStillOverlapping) {
   Step();
   EXPECT_EQ(rec->triggerEnter, 3);
   EXPECT_EQ(target->GetComponent<Rigidbody2D>()->velocity(), Vec2(0, 0));
+}
+
+// What one side hears, in order.
+class Journal : public Component {
+ public:
+  std::vector<std::string> heard;
+  void OnTriggerEnter2D(Collider2D* other) override { heard.push_back("enter " + other->gameObject()->name); }
+  void OnTriggerExit2D(Collider2D* other) override { heard.push_back("exit " + other->gameObject()->name); }
+};
+
+// Switching a collider off ends its own pairs, in the order they began, however the pair list
+// shifted since, and leaves every other pair alone; back on, it meets them all again.
+TEST_F(ContactTest, SwitchedOffColliderEndsItsOwnPairsInOrder) {
+  GameObject* zone = Box("Zone", {0, 0}, {3, 3}, "Trigger", true);
+  auto* heard = zone->AddComponent<Journal>();
+  GameObject* far = Box("FarZone", {20, 0}, {3, 3}, "Trigger", true);
+  auto* farHeard = far->AddComponent<Journal>();
+  Ball("Far", {20, 0}, 0.25f, RigidbodyType2D::Dynamic);
+  GameObject* first = Ball("A", {-1, 0}, 0.25f, RigidbodyType2D::Dynamic);
+  Step();
+  Ball("B", {0, 0}, 0.25f, RigidbodyType2D::Dynamic);
+  Step();
+  GameObject* c = Ball("C", {1, 0}, 0.25f, RigidbodyType2D::Dynamic);
+  Step();
+  first->transform().SetPosition({-10, 0});  // A's pair ends: the later pairs move up the list
+  Step();
+  Ball("D", {0, 1}, 0.25f, RigidbodyType2D::Dynamic);
+  Step();
+  EXPECT_EQ(heard->heard, (std::vector<std::string>{"enter A", "enter B", "enter C", "exit A", "enter D"}));
+  heard->heard.clear();
+
+  auto* collider = zone->GetComponent<BoxCollider2D>();
+  collider->SetEnabled(false);
+  Step();
+  EXPECT_EQ(heard->heard, (std::vector<std::string>{"exit B", "exit C", "exit D"}));
+  heard->heard.clear();
+  collider->SetEnabled(true);
+  Step();
+  std::vector<std::string> again = heard->heard;  // in whatever order Box2D finds them
+  std::vector<std::string> sorted = again;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"enter B", "enter C", "enter D"}));
+  heard->heard.clear();
+
+  // A partner destroyed outright leaves nothing behind for the next switch.
+  rt.DestroyImmediate(c);
+  Step();
+  heard->heard.clear();
+  collider->SetEnabled(false);
+  collider->SetEnabled(true);
+  Step();
+  std::vector<std::string> exits;
+  for (const std::string& e : again)
+    if (e != "enter C") exits.push_back("exit " + e.substr(6));
+  ASSERT_EQ(heard->heard.size(), 4u);
+  EXPECT_EQ(heard->heard[0], exits[0]) << "in the order the pairs began again";
+  EXPECT_EQ(heard->heard[1], exits[1]);
+  std::sort(heard->heard.begin() + 2, heard->heard.end());
+  EXPECT_EQ(heard->heard[2], "enter B");
+  EXPECT_EQ(heard->heard[3], "enter D");
+  EXPECT_EQ(farHeard->heard, (std::vector<std::string>{"enter Far"})) << "a pair elsewhere is left alone";
 }
 
 TEST_F(ContactTest, KinematicAndStaticTriggerPairsFire) {

@@ -1,6 +1,9 @@
 #include "game/ai/states/attacks/LaunchPointAimer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +17,16 @@ bool FacesLeft(const engine::GameObject* holder) {
   float y = std::fmod(holder->transform().eulerAngles().y, 360.f);
   if (y < 0) y += 360.f;
   return y == 180.f;
+}
+
+// The local angles from t up to its root; 0 when the chain is deeper than `out` holds.
+int ReadChain(const engine::Transform& t, std::span<engine::Vec3> out) {
+  size_t n = 0;
+  for (const engine::Transform* p = &t; p; p = p->parent()) {
+    if (n == out.size()) return 0;
+    out[n++] = p->localEulerAngles();
+  }
+  return static_cast<int>(n);
 }
 }  // namespace
 
@@ -36,9 +49,22 @@ void LaunchPointAimer::_Write() {
   auto* weapon = GetComponent<CombatSystem2D::CombatRangedGameObject>();
   if (weapon && !weapon->notTakeRotationYHolder)
     if (engine::GameObject* holder = weapon->weaponHolder.Get(); holder && FacesLeft(holder)) z = 180.f - aimAngle;
-  engine::Vec3 e = transform().eulerAngles();
+  engine::Transform& t = transform();
+  engine::Vec3 chain[Memo::kDepth];
+  const int depth = ReadChain(t, chain);
+  const size_t bytes = sizeof(engine::Vec3) * static_cast<size_t>(depth);
+  if (depth > 0 && depth == _memo.depth && std::memcmp(&z, &_memo.z, sizeof z) == 0 &&
+      std::memcmp(chain, _memo.chain, bytes) == 0) {
+    t.SetLocalEulerAngles(_memo.local);
+    return;
+  }
+  engine::Vec3 e = t.eulerAngles();
   e.z = z;
-  transform().SetEulerAngles(e);
+  t.SetEulerAngles(e);
+  _memo.depth = depth;
+  std::copy(chain, chain + depth, _memo.chain);
+  _memo.z = z;
+  _memo.local = t.localEulerAngles();
 }
 
 }  // namespace game::AI::States

@@ -21,7 +21,19 @@ class LaunchPointAimer : public engine::Component {
   void Update() override;
 
  private:
+  // The local angles the last write produced and what they came from: the angles of this
+  // transform and its ancestors (positions do not enter) and the angle written. A resting
+  // enemy aiming at a resting hero meets the same inputs frame after frame, and the round
+  // trip through world angles would give the same result again.
+  struct Memo {
+    static constexpr int kDepth = 4;  // deeper chains are not remembered
+    int depth = 0;                    // 0: nothing remembered
+    engine::Vec3 chain[kDepth];
+    float z = 0;
+    engine::Vec3 local;
+  };
   void _Write();
+  Memo _memo;
 };
 
 }  // namespace game::AI::States

@@ -153,5 +153,41 @@ TEST(AimedShot, FliesAtTheHeroWhicheverWayTheShooterFacesAndHurtsHim) {
   }
 }
 
+// The aimer remembers its last write while nothing above it turns; each change above it, of
+// the holder's facing or of the hero, must still bring the shot direction back onto the hero.
+TEST(LaunchPointAimer, KeepsAimingThroughEveryChangeAboveItAndOfTheHero) {
+  AttackWorld world;
+  Runtime& rt = world.rt;
+  world.Floor({-10, -10}, {10, 10});
+  PlayerController* hero = world.SpawnHero({0, 0});
+  GameObject* body = rt.CreateObject("Holder");
+  body->transform().SetPosition({4, 3, 0});
+  GameObject* arm = rt.CreateObject("Arm", &body->transform());
+  arm->transform().SetLocalPosition({0.2f, 0.4f, 0});
+  GameObject* hand = rt.CreateObject("Hand", &arm->transform());
+  hand->transform().SetLocalPosition({0.3f, 0.1f, 0});
+  auto* launcher = hand->AddComponent<CombatSystem2D::OneShootController>();
+  launcher->weaponHolder = body;
+  hand->AddComponent<LaunchPointAimer>();
+  auto aimsAtTheHero = [&](const char* after) {
+    world.Frames(3);
+    const Vec2 from = hand->transform().position().xy();
+    const Vec2 wanted = (hero->transform().position().xy() + Vec2{0, 0.3f} - from).Normalized();
+    const Vec2 along = hand->transform().right().xy();
+    EXPECT_NEAR(along.x, wanted.x, 1e-3f) << after;
+    EXPECT_NEAR(along.y, wanted.y, 1e-3f) << after;
+  };
+  aimsAtTheHero("at rest");
+  body->transform().SetEulerAngles({0, 180, 0});
+  aimsAtTheHero("the holder turned left");
+  arm->transform().SetLocalEulerAngles({0, 0, 35});
+  aimsAtTheHero("the arm turned");
+  hero->transform().SetPosition({-3, 5, 0});
+  aimsAtTheHero("the hero moved");
+  body->transform().SetEulerAngles({0, 0, 0});
+  arm->transform().SetLocalEulerAngles({0, 0, -20});
+  aimsAtTheHero("the holder turned back, the arm the other way");
+}
+
 }  // namespace
 }  // namespace attacks_test
