@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 #endif
 
@@ -23,8 +24,17 @@ std::uint32_t _Be32(const std::uint8_t* p) {
 // the page faults of fresh memory on every image.
 struct _Scratch {
   libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-  std::vector<std::uint8_t> compressed, filtered;
+  std::vector<std::uint8_t> compressed;
+  std::unique_ptr<std::uint8_t[]> filtered;  // not cleared: inflate writes every byte used
+  size_t filteredSize = 0;
   ~_Scratch() { libdeflate_free_decompressor(inflater); }
+  std::uint8_t* Filtered(size_t n) {
+    if (n > filteredSize) {
+      filtered.reset(new std::uint8_t[n]);
+      filteredSize = n;
+    }
+    return filtered.get();
+  }
 };
 
 std::uint8_t _Paeth(int a, int b, int c) {
@@ -97,22 +107,30 @@ SDL_Surface* DecodePngQuick(std::span<const std::uint8_t> b) {
 
   const size_t stride = width * channels;
   const size_t filteredSize = (stride + 1) * height;
-  scratch.filtered.resize(filteredSize);
+  std::uint8_t* filtered = scratch.Filtered(filteredSize);
   size_t got = 0;
-  if (libdeflate_zlib_decompress(scratch.inflater, scratch.compressed.data(), scratch.compressed.size(),
-                                 scratch.filtered.data(), filteredSize, &got) != LIBDEFLATE_SUCCESS ||
+  if (libdeflate_zlib_decompress(scratch.inflater, scratch.compressed.data(), scratch.compressed.size(), filtered,
+                                 filteredSize, &got) != LIBDEFLATE_SUCCESS ||
       got != filteredSize)
     return nullptr;
 
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
+  // Pixels left uncleared (every one is written below), owned by the surface as if SDL had
+  // made them.
+  void* memory = SDL_malloc(size_t{width} * height * 4);
+  SDL_Surface* s = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, static_cast<int>(width), static_cast<int>(height),
+                                                               32, static_cast<int>(width * 4), SDL_PIXELFORMAT_RGBA32)
+                          : nullptr;
+  if (!s) {
+    SDL_free(memory);
+    return nullptr;
+  }
+  s->flags &= ~SDL_PREALLOC;
   auto* pixels = static_cast<std::uint8_t*>(s->pixels);
   // RGB rows are undone in place in the filtered buffer, then widened with opaque alpha.
   std::vector<std::uint8_t> zeros(stride, 0);
   const std::uint8_t* prev = zeros.data();
   for (std::uint32_t y = 0; y < height; ++y) {
-    std::uint8_t* in = scratch.filtered.data() + y * (stride + 1);
+    std::uint8_t* in = filtered + y * (stride + 1);
     std::uint8_t* out = channels == 4 ? pixels + y * static_cast<size_t>(s->pitch) : in + 1;
     bool ok = channels == 4 ? _Unfilter<4>(in[0], in + 1, prev, out, stride) : _Unfilter<3>(in[0], in + 1, prev, out, stride);
     if (!ok) {
