@@ -176,13 +176,12 @@ int PhysicsSystem::_Overlap(const b2Shape& shape, const b2Transform& xf, std::sp
   box.lowerBound -= b2Vec2(kSlack, kSlack);
   box.upperBound += b2Vec2(kSlack, kSlack);
   Collider2D* hit;
+  // A fixture's broad-phase box covers its shape where its body stands (and where it stood
+  // before the last step): a looser but sound first test that costs no shape math.
   int few = _HitFew(mask, [&](b2Fixture* f) {
     const b2Transform& fxf = f->GetBody()->GetTransform();
-    for (int32 j = 0; j < f->GetShape()->GetChildCount(); ++j) {
-      b2AABB other;
-      f->GetShape()->ComputeAABB(&other, fxf, j);
-      if (b2TestOverlap(box, other) && b2TestOverlap(&shape, 0, f->GetShape(), j, xf, fxf)) return true;
-    }
+    for (int32 j = 0; j < f->GetShape()->GetChildCount(); ++j)
+      if (b2TestOverlap(box, f->GetAABB(j)) && b2TestOverlap(&shape, 0, f->GetShape(), j, xf, fxf)) return true;
     return false;
   }, hit);
   if (few >= 0) {

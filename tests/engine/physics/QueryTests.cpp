@@ -200,8 +200,9 @@ TEST_F(QueryTest, ConcavePolygonsAreSplitExactly) {
 // The hero's layer holds a few colliders, which queries test one by one; with a crowded layer
 // in the mask the same queries walk Box2D's tree. Colliders of the crowded layer lie far
 // off, so both must give the same answer, in the same order, wherever the query lands.
+// Also for a body that moved: pushed through steps, or teleported by its transform.
 TEST_F(QueryTest, QueriesOfAThinLayerAnswerAsTheTreeDoes) {
-  Ball("Hero", {0, 0}, 0.4f, RigidbodyType2D::Dynamic, "Player");
+  GameObject* hero = Ball("Hero", {0, 0}, 0.4f, RigidbodyType2D::Dynamic, "Player");
   Box("Shield", {0.8f, 0.2f}, {0.3f, 1}, "Player", true);
   GameObject* cap = rt.CreateObject("Tall");
   cap->SetLayer(L("Player"));
@@ -212,18 +213,28 @@ TEST_F(QueryTest, QueriesOfAThinLayerAnswerAsTheTreeDoes) {
   const uint32_t thin = M({"Player"}), crowded = M({"Player", "Enemy"});
   std::mt19937 gen(7);
   std::uniform_real_distribution<float> at(-2.5f, 2.5f), len(0.05f, 1.5f), turn(0, 90);
-  for (bool triggers : {true, false}) {
-    physics.queriesHitTriggers = triggers;
-    for (int i = 0; i < 400; ++i) {
-      Vec2 p{at(gen), at(gen)};
-      float r = len(gen), w = len(gen), h = len(gen), a = turn(gen);
-      EXPECT_EQ(Physics2D::OverlapCircle(p, r, thin), Physics2D::OverlapCircle(p, r, crowded)) << i;
-      EXPECT_EQ(Physics2D::OverlapBox(p, {w, h}, a, thin), Physics2D::OverlapBox(p, {w, h}, a, crowded)) << i;
-      EXPECT_EQ(Physics2D::OverlapPoint(p, thin), Physics2D::OverlapPoint(p, crowded)) << i;
-      std::array<Collider2D*, 4> a1{}, a2{};
-      int n1 = Physics2D::OverlapCircleAll(p, r, a1, thin), n2 = Physics2D::OverlapCircleAll(p, r, a2, crowded);
-      ASSERT_EQ(n1, n2) << i;
-      for (int k = 0; k < n1; ++k) EXPECT_EQ(a1[static_cast<size_t>(k)], a2[static_cast<size_t>(k)]) << i;
+  auto* body = hero->GetComponent<Rigidbody2D>();
+  for (int pose = 0; pose < 3; ++pose) {
+    if (pose == 1) {
+      body->SetVelocity({3, -2});
+      Step(7);
+    } else if (pose == 2) {
+      hero->transform().SetPosition({1.3f, 0.9f, 0});
+      Step();
+    }
+    for (bool triggers : {true, false}) {
+      physics.queriesHitTriggers = triggers;
+      for (int i = 0; i < 400; ++i) {
+        Vec2 p = hero->transform().position().xy() + Vec2{at(gen), at(gen)};
+        float r = len(gen), w = len(gen), h = len(gen), a = turn(gen);
+        EXPECT_EQ(Physics2D::OverlapCircle(p, r, thin), Physics2D::OverlapCircle(p, r, crowded)) << i;
+        EXPECT_EQ(Physics2D::OverlapBox(p, {w, h}, a, thin), Physics2D::OverlapBox(p, {w, h}, a, crowded)) << i;
+        EXPECT_EQ(Physics2D::OverlapPoint(p, thin), Physics2D::OverlapPoint(p, crowded)) << i;
+        std::array<Collider2D*, 4> a1{}, a2{};
+        int n1 = Physics2D::OverlapCircleAll(p, r, a1, thin), n2 = Physics2D::OverlapCircleAll(p, r, a2, crowded);
+        ASSERT_EQ(n1, n2) << i;
+        for (int k = 0; k < n1; ++k) EXPECT_EQ(a1[static_cast<size_t>(k)], a2[static_cast<size_t>(k)]) << i;
+      }
     }
   }
 }
