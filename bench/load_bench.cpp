@@ -1,6 +1,7 @@
 // Loads as a player meets them: from the start of the process to the title screen's first
 // frame, then Level05 loaded for the first time and again after going back to the title, each
-// with the frame it lands on, against loading an empty map the same way. `load_bench`.
+// with the frame it lands on drawn through the headless software renderer (which decodes the
+// images that frame shows), against loading an empty map the same way. `load_bench`.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "BenchGame.h"
-#include "engine/render/Texture.h"
 
 namespace {
 
@@ -22,8 +22,6 @@ double TimedLoad(bench::BenchGame& g, const std::string& scene) {
     std::exit(1);
   }
   g.Frames(1);
-  // The benchmark draws nothing: wait for the images as the frame that shows them would.
-  engine::Texture::FinishDecoding();
   return bench::MillisecondsSince(t0);
 }
 
@@ -39,6 +37,9 @@ int main() {
   double title = 0, first = 0, second = 0, emptyMs = 0;
   {
     bench::BenchGame g(dir.string());
+    // Every frame drawn to the end, as on screen, without waiting for a display.
+    g.render->drawing = true;
+    g.render->present = false;
     TimedLoad(g, "MainScreen");
     title = bench::MillisecondsSince(g_processStart);
     g.Frames(10);

@@ -48,6 +48,23 @@ bool _Convert(const Uint8* data, Uint32 len, SDL_AudioFormat fmt, Uint8 channels
   SDL_FreeAudioStream(st);
   return ok || _Fail(error, std::string("conversion failed: ") + SDL_GetError());
 }
+// 16-bit sound already at the mixer's rate (every effect the game ships) needs no resampler: each
+// sample scaled to a float as SDL's converter scales it, mono doubled to both sides.
+bool _Widen(const Uint8* data, Uint32 len, const SDL_AudioSpec& spec, std::vector<float>& out) {
+  if (spec.freq != AudioClip::kSampleRate || spec.format != AUDIO_S16LSB || (spec.channels != 1 && spec.channels != 2))
+    return false;
+  const size_t count = len / 2;
+  const size_t frames = count / spec.channels;
+  out.resize(frames * 2);
+  for (size_t i = 0; i < frames * spec.channels; ++i) {
+    const auto v = static_cast<Sint16>(data[2 * i] | (data[2 * i + 1] << 8));
+    const float f = static_cast<float>(v) * (1.f / 32768.f);
+    if (spec.channels == 1) out[2 * i] = out[2 * i + 1] = f;
+    else out[i] = f;
+  }
+  return true;
+}
+
 // An Ogg file read from memory.
 struct _OggMemory {
   const std::vector<unsigned char>* bytes = nullptr;
@@ -171,7 +188,7 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name, cons
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
-    bool ok = _Convert(buf, len, wav.format, wav.channels, wav.freq, clip->samples, error);
+    bool ok = _Widen(buf, len, wav, clip->samples) || _Convert(buf, len, wav.format, wav.channels, wav.freq, clip->samples, error);
     SDL_FreeWAV(buf);
     if (!ok) return *error = name + ": " + *error, nullptr;
     return clip;

@@ -20,8 +20,12 @@ SpriteHandle Sprite::Load(const std::string& contentPath, std::string* error) {
   const auto [file, part] = SplitSheetPath(contentPath);
   bool isSheet = file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0;
   if (!isSheet) {
-    auto tex = Texture::Load(Content::AssetFile(file), error);
-    return tex ? FromTexture(tex) : nullptr;
+    const std::string path = Content::AssetFile(file);
+    auto tex = Texture::Load(path, error);
+    if (!tex) return nullptr;
+    auto s = std::make_shared<Sprite>(*FromTexture(tex));
+    s->name = path;  // as asked: the image may be shared with a path spelt another way
+    return s;
   }
   auto sheet = SpriteSheet::Load(file, error);
   if (!sheet) return nullptr;

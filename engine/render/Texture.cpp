@@ -5,14 +5,21 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/ImageDecode.h"
+#include "engine/render/PngDecode.h"
 
 namespace engine {
 
@@ -52,6 +59,7 @@ _TextureCache& _Cache() {
 }
 
 SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, std::string* error) {
+  if (SDL_Surface* quick = DecodePngQuick(bytes)) return quick;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
@@ -65,7 +73,8 @@ SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, std::string* error) {
 }
 
 #ifndef __EMSCRIPTEN__
-// A few threads that decode images queued by Load, oldest first.
+// A few threads that decode images queued by Load, oldest first, only when the machine has time
+// to spare: on a busy core they yield to the game, which decodes what it draws itself.
 class _DecodeWorkers {
  public:
   static _DecodeWorkers& Get() {
@@ -84,6 +93,7 @@ class _DecodeWorkers {
     {
       std::lock_guard lock(_mutex);
       _stop = true;
+      _jobs.clear();  // images still waiting are decoded by whoever needs them, or never
     }
     _wake.notify_all();
     for (std::thread& t : _threads) t.join();
@@ -92,6 +102,10 @@ class _DecodeWorkers {
  private:
   static size_t _Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1; }
   void _Run() {
+#ifdef __linux__
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
     std::unique_lock lock(_mutex);
     for (;;) {
       ++_idle;
@@ -118,12 +132,47 @@ class _DecodeWorkers {
 #endif
 }  // namespace
 
+// The pixels of one image file, decoded by whichever thread gets to it first: a worker with time
+// to spare or the thread that needs them. That one never waits for a worker (an idle-priority
+// thread may not get the core for a long while): it decodes the file too, and the first result
+// is kept. Both give the same pixels.
 struct Texture::_Decode {
   std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
+  bool started = false, finished = false;
+  std::shared_ptr<const std::vector<Uint8>> bytes;  // the file, until decoded
   SDL_Surface* surface = nullptr;
   std::string error;
+
+  ~_Decode() { SDL_FreeSurface(surface); }
+
+  // Decodes unless it is done, or (for a worker, `needed` false) someone has begun.
+  void Run(bool needed) {
+    std::shared_ptr<const std::vector<Uint8>> file;
+    {
+      std::lock_guard lock(mutex);
+      if (finished || (started && !needed)) return;
+      started = true;
+      file = bytes;
+    }
+    std::string err;
+    SDL_Surface* s = _DecodeBytes(*file, &err);
+    std::lock_guard lock(mutex);
+    if (finished) {
+      SDL_FreeSurface(s);
+      return;
+    }
+    surface = s;
+    error = std::move(err);
+    finished = true;
+    bytes.reset();
+  }
+  // For an image dropped: a decode not begun never will be; one under way frees its own pixels.
+  SDL_Surface* Abandon() {
+    std::lock_guard lock(mutex);
+    started = true;
+    bytes.reset();
+    return std::exchange(surface, nullptr);
+  }
 };
 
 std::vector<std::weak_ptr<Texture::_Decode>>& Texture::_Running() {
@@ -144,11 +193,10 @@ Texture::Texture(std::string name, int width, int height, std::shared_ptr<_Decod
 
 SDL_Surface* Texture::_Pixels() const {
   if (_decode) {
+    _decode->Run(true);
     {
-      std::unique_lock lock(_decode->mutex);
-      _decode->done.wait(lock, [this] { return _decode->finished; });
-      _surface = _decode->surface;
-      _decode->surface = nullptr;
+      std::lock_guard lock(_decode->mutex);
+      _surface = std::exchange(_decode->surface, nullptr);
     }
     if (!_surface) {
       Log::Error("cannot decode image " + _name + ": " + _decode->error);
@@ -160,14 +208,15 @@ SDL_Surface* Texture::_Pixels() const {
   return _surface;
 }
 
+bool Texture::Decoded() const {
+  if (!_decode) return true;
+  std::lock_guard lock(_decode->mutex);
+  return _decode->finished;
+}
+
 Texture::~Texture() {
-  if (_decode) {
-    // Never used: the decode's pixels go with it, without a word about how it went.
-    std::unique_lock lock(_decode->mutex);
-    _decode->done.wait(lock, [this] { return _decode->finished; });
-    _surface = _decode->surface;
-    _decode->surface = nullptr;
-  }
+  // Never used: the decode's pixels go with it, without a word about how it went.
+  if (_decode) _surface = _decode->Abandon();
   _Release(_main);
   _Release(_white);
   for (Scaled& v : _scaled) {
@@ -186,7 +235,9 @@ void Texture::_Release(Upload& slot) {
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* error) {
   auto& cache = _Cache();
-  if (auto it = cache.byPath.find(path); it != cache.byPath.end()) {
+  // One image however its path is spelt ("sprites/../tiles/pond.png" is "tiles/pond.png").
+  const std::string key = std::filesystem::path(path).lexically_normal().string();
+  if (auto it = cache.byPath.find(key); it != cache.byPath.end()) {
     it->second.used = ++cache.clock;
     return it->second.texture;
   }
@@ -203,7 +254,6 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
   }
   std::shared_ptr<Texture> t;
   std::optional<ImageInfo> info = ProbeImage(bytes);
-#ifndef __EMSCRIPTEN__
   if (info && info->width > 0 && info->height > 0) {
     // What SDL sets up on first use is set up here, on this thread, before any worker runs:
     // neither the image decoders nor the CPU feature flags (which pick SDL's blitters and sound
@@ -211,22 +261,17 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     static const bool started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), SDL_HasSSE2(), SDL_SIMDGetAlignment(), true);
     (void)started;
     auto decode = std::make_shared<_Decode>();
+    decode->bytes = std::make_shared<const std::vector<Uint8>>(std::move(bytes));
     t = std::shared_ptr<Texture>(new Texture(path, info->width, info->height, decode));
     auto& running = _Running();
     std::erase_if(running, [](const std::weak_ptr<_Decode>& d) { return d.expired(); });
     running.push_back(decode);
-    _DecodeWorkers::Get().Post([decode, bytes = std::move(bytes)] {
-      std::string err;
-      SDL_Surface* s = _DecodeBytes(bytes, &err);
-      std::lock_guard lock(decode->mutex);
-      decode->surface = s;
-      decode->error = std::move(err);
-      decode->finished = true;
-      decode->done.notify_all();
+#ifndef __EMSCRIPTEN__
+    _DecodeWorkers::Get().Post([weak = std::weak_ptr<_Decode>(decode)] {
+      if (std::shared_ptr<_Decode> d = weak.lock()) d->Run(false);
     });
-  }
 #endif
-  if (!t) {
+  } else {
     std::string err;
     SDL_Surface* s = _DecodeBytes(bytes, &err);
     if (!s) {
@@ -235,7 +280,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     }
     t = std::make_shared<Texture>(s, path);
   }
-  cache.byPath[path] = {t, ++cache.clock};
+  cache.byPath[key] = {t, ++cache.clock};
   cache.bytes += _TextureCache::Size(*t);
   cache.Trim();
   return t;
@@ -252,10 +297,7 @@ std::shared_ptr<Texture> Texture::White() {
 
 void Texture::FinishDecoding() {
   for (const std::weak_ptr<_Decode>& w : _Running())
-    if (std::shared_ptr<_Decode> d = w.lock()) {
-      std::unique_lock lock(d->mutex);
-      d->done.wait(lock, [&] { return d->finished; });
-    }
+    if (std::shared_ptr<_Decode> d = w.lock()) d->Run(true);
   _Running().clear();
 }
 
@@ -267,14 +309,29 @@ void Texture::ClearCache() {
 SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
   if (slot.texture && slot.device == device.id) return slot.texture;
   _Release(slot);
-  SDL_Surface* converted = nullptr;
   if (device.software && device.pixelFormat && from->format->format != device.pixelFormat) {
-    // Same pixels with an alpha channel in the frame's channel order.
+    // Same pixels with an alpha channel in the frame's channel order, converted straight into the
+    // texture (a software texture locks onto its own pixels).
     Uint32 format = SDL_ISPIXELFORMAT_ALPHA(device.pixelFormat) ? device.pixelFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    if (format != from->format->format) converted = SDL_ConvertSurfaceFormat(from, format, 0);
+    if (format != from->format->format) {
+      slot.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (slot.texture && SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) == 0) {
+        int converted = SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, format,
+                                          pixels, pitch);
+        SDL_UnlockTexture(slot.texture);
+        if (converted != 0) {
+          SDL_DestroyTexture(slot.texture);
+          slot.texture = nullptr;
+        }
+      } else if (slot.texture) {
+        SDL_DestroyTexture(slot.texture);
+        slot.texture = nullptr;
+      }
+    }
   }
-  slot.texture = SDL_CreateTextureFromSurface(device.renderer, converted ? converted : from);
-  if (converted) SDL_FreeSurface(converted);
+  if (!slot.texture) slot.texture = SDL_CreateTextureFromSurface(device.renderer, from);
   slot.device = device.id;
   if (slot.texture) SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
   return slot.texture;

@@ -2,9 +2,10 @@
 // An image kept in memory as pixels and uploaded lazily to whichever renderer draws it, so
 // assets can be loaded before any window exists (templates, tests) and survive a renderer
 // being replaced. A white silhouette of the same image serves the hit-flash mix.
-// Loading a PNG or JPEG file reads its size at once and decodes the pixels on a worker thread,
-// so the images of a level decode side by side while the level is built; whatever needs the
-// pixels first waits for them (the pixels are the same whichever way they are decoded).
+// Loading a PNG or JPEG file reads its size at once and leaves the pixels to be decoded: by
+// worker threads when the machine has time to spare, or at the latest by whatever needs them
+// first (the frame that draws the image), so a level's load never waits for images it does not
+// show yet. The pixels are the same whichever thread decodes them.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -23,11 +24,11 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // Loads an image file, kept decoded for the run (by path, within a memory budget); null with
+  // Loads an image file, kept for the run (by path, within a memory budget); null with
   // *error when it cannot be read or is no image. Pixels that turn out broken past a sound header
   // are logged as an error naming the file and show as a clear image.
   static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
-  // Waits until every image being decoded is done (what a frame that draws them would wait for).
+  // Decodes every image not decoded yet, or waits for the workers decoding them.
   static void FinishDecoding();
   // A size x size plain white square (particles, colour images).
   static std::shared_ptr<Texture> White();
@@ -36,6 +37,8 @@ class Texture {
   int width() const { return _width; }
   int height() const { return _height; }
   const std::string& name() const { return _name; }
+  // True once the pixels are there (asking for them then costs nothing).
+  bool Decoded() const;
   SDL_Surface* surface() const { return _Pixels(); }
   // True when some pixel is neither opaque nor fully clear (looked at once).
   bool HasPartialAlpha() const;

@@ -177,8 +177,11 @@ bool TileLayerRenderer::_CanCache(const RenderContext& ctx, SDL_Color c) const {
   // tint, which blends each pixel as the tile copy would, as long as no two tiles overlap (the
   // texture keeps only the upper one) and no tile goes through triangles (another drawing path).
   if ((c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) && (!_gridTiles || _diagonal)) return false;
+  // A view texture reaches past the view: it waits until every image the layer draws from has
+  // been decoded, so that a frame decodes only the images it shows.
+  for (size_t i : _usedImages)
+    if (!_textures[i]->Decoded()) return false;
   if (_opaqueImages < 0) {
-    // Asked on the first draw, not on load, which would wait for the images to be decoded.
     _opaqueImages = 1;
     for (size_t i : _usedImages)
       if (_textures[i]->HasPartialAlpha()) _opaqueImages = 0;
@@ -217,6 +220,9 @@ bool TileLayerRenderer::_DrawCached(RenderContext& ctx, const _Cells& inView, SD
     }
     vc = &_caches.emplace_back();
     vc->camera = ctx.camera;
+    // The first frame draws the tiles straight: a view texture, larger than the view, would add
+    // its making to the frame a level lands on.
+    vc->pause = 1;
   }
   // The shift that puts every edge of the visible cells where this frame would draw it.
   bool fits = vc->texture && vc->device == ctx.device.id && vc->cells.Contains(cells);

@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -36,6 +39,53 @@ TEST(AudioClipLoad, WavIsConvertedToStereoAtTheMixerRate) {
   EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
   EXPECT_NEAR(clip->samples[2000], 0.5f, 0.01f);
   EXPECT_NEAR(clip->samples[2001], 0.5f, 0.01f);
+}
+
+// What SDL's general converter makes of a WAV: float stereo at the mixer's rate.
+std::vector<float> BySdlConverter(const std::vector<unsigned char>& bytes) {
+  SDL_AudioSpec spec;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buf, &len)) return {};
+  SDL_AudioStream* st = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, AudioClip::kSampleRate);
+  SDL_AudioStreamPut(st, buf, static_cast<int>(len));
+  SDL_AudioStreamFlush(st);
+  std::vector<float> out(static_cast<size_t>(SDL_AudioStreamAvailable(st)) / sizeof(float));
+  out.resize(static_cast<size_t>(SDL_AudioStreamGet(st, out.data(), static_cast<int>(out.size() * sizeof(float)))) /
+             sizeof(float));
+  SDL_FreeAudioStream(st);
+  SDL_FreeWAV(buf);
+  return out;
+}
+
+// Effects already at the mixer's rate skip the resampler: their samples are exactly the ones
+// SDL's converter gives, for mono and stereo files and for every effect the game ships.
+TEST(AudioClipLoad, WavAtTheMixerRateGivesTheConvertersSamples) {
+  std::vector<int16_t> ramp;
+  for (int i = 0; i < 3000; ++i) ramp.push_back(static_cast<int16_t>(i * 37 - 32768));
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> files = {{"mono ramp", Wav(ramp, 44100)}};
+  auto stereo = Wav(ramp, 44100);
+  stereo[22] = 2;                                    // two channels: the same data read as 1500 frames
+  stereo[28] = static_cast<unsigned char>(44100 * 4);  // byte rate and block align to match
+  stereo[29] = static_cast<unsigned char>((44100 * 4) >> 8);
+  stereo[30] = static_cast<unsigned char>((44100 * 4) >> 16);
+  stereo[32] = 4;
+  files.emplace_back("stereo ramp", stereo);
+  for (const auto& e : std::filesystem::directory_iterator(test_support::ContentDir() + "/sounds")) {
+    if (e.path().extension() != ".wav") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files.emplace_back(e.path().filename().string(),
+                       std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    std::string err;
+    auto clip = AudioClip::Decode(name, bytes, &err);
+    ASSERT_TRUE(clip) << err;
+    std::vector<float> want = BySdlConverter(bytes);
+    ASSERT_EQ(clip->samples.size(), want.size());
+    EXPECT_EQ(std::memcmp(clip->samples.data(), want.data(), want.size() * sizeof(float)), 0);
+  }
 }
 
 // A track is decoded as it plays: wherever playback starts, jumps or wraps, the voice reads the
