@@ -179,6 +179,13 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
 
 std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name, const std::vector<unsigned char>& bytes,
                                                    std::string* error) {
+  return _Decode(name, std::make_shared<const std::vector<unsigned char>>(bytes), error);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::_Decode(const std::string& name,
+                                                    std::shared_ptr<const std::vector<unsigned char>> encoded,
+                                                    std::string* error) {
+  const std::vector<unsigned char>& bytes = *encoded;
   if (bytes.empty()) return _Fail(error, name + ": empty sound file"), nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
@@ -195,7 +202,6 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(const std::string& name, cons
   }
   {
     // A long Ogg file at our rate stays encoded; its voices decode it as they play.
-    auto encoded = std::make_shared<const std::vector<unsigned char>>(bytes);
     _OggMemory probe{encoded.get(), 0};
     OggVorbis_File file;
     if (ov_open_callbacks(&probe, &file, nullptr, 0, kOggMemoryCallbacks) == 0) {
@@ -231,11 +237,11 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& contentPath,
   std::ifstream in(Content::AssetFile(contentPath), std::ios::binary);
   if (!in) return _Fail(error, contentPath + ": cannot open the sound file"), nullptr;
   in.seekg(0, std::ios::end);
-  std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+  auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
   in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  auto clip = Decode(contentPath, bytes, error);
+  in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  bytes->resize(static_cast<size_t>(in.gcount()));
+  auto clip = _Decode(contentPath, std::move(bytes), error);
   if (clip) cache[contentPath] = clip;
   return clip;
 }

@@ -34,6 +34,10 @@ class AudioClip {
 
  private:
   friend class AudioStream;
+  // Decode, keeping `bytes` themselves (not a copy) when the clip streams them.
+  static std::shared_ptr<const AudioClip> _Decode(const std::string& name,
+                                                  std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                                  std::string* error);
   std::shared_ptr<const std::vector<unsigned char>> _encoded;  // the Ogg file, when streamed
   int _streamFrames = 0;
   int _streamChannels = 0;

@@ -100,7 +100,11 @@ class _DecodeWorkers {
   }
 
  private:
-  static size_t _Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1; }
+  // Asked once: the count is read from the system's files, which costs more than a decode queue.
+  static size_t _Count() {
+    static const size_t n = std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1;
+    return n;
+  }
   void _Run() {
 #ifdef __linux__
     sched_param idle{};
