@@ -347,13 +347,15 @@ bool Texture::HasPartialAlpha() const {
     SDL_Surface* pixels = _Pixels();
     SDL_LockSurface(pixels);
     const auto* px = static_cast<const Uint8*>(pixels->pixels);
+    // Whole rows without an early exit, so the compiler can test many pixels at once.
     for (int y = 0; y < pixels->h && !_partialAlpha; ++y) {
       const Uint8* row = px + y * pixels->pitch;
-      for (int x = 0; x < pixels->w; ++x)
-        if (Uint8 a = row[x * 4 + 3]; a != 0 && a != 255) {
-          _partialAlpha = 1;
-          break;
-        }
+      bool partial = false;
+      for (int x = 0; x < pixels->w; ++x) {
+        const Uint8 a = row[x * 4 + 3];
+        partial |= static_cast<Uint8>(a - 1) < 254;
+      }
+      if (partial) _partialAlpha = 1;
     }
     SDL_UnlockSurface(pixels);
   }

@@ -135,3 +135,24 @@ TEST(TextureCache, ImagesDecodedAsideGiveTheFilesPixels) {
 }
 
 }  // namespace
+
+// Static tile layers are cached as textures only when no pixel blends partly; the scan must see
+// one blending pixel anywhere, including the last one, and not mistake clear or solid ones.
+TEST(TextureCache, PartialAlphaIsFoundAtAnyPixelAndOnlyBetweenClearAndSolid) {
+  struct Case {
+    Uint8 alpha;
+    int x, y;
+    bool partial;
+  };
+  for (const Case& c : {Case{255, 0, 0, false}, Case{0, 6, 4, false}, Case{1, 0, 0, true}, Case{254, 6, 4, true},
+                        Case{128, 3, 2, true}}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+    SDL_Rect clear{0, 1, 7, 1};
+    SDL_FillRect(s, &clear, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    static_cast<Uint8*>(s->pixels)[c.y * s->pitch + c.x * 4 + 3] = c.alpha;
+    Texture t(s, "alpha");
+    EXPECT_EQ(t.HasPartialAlpha(), c.partial) << "alpha " << int(c.alpha) << " at " << c.x << "," << c.y;
+  }
+}
