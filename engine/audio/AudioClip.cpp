@@ -50,9 +50,11 @@ bool _Convert(const Uint8* data, Uint32 len, SDL_AudioFormat fmt, Uint8 channels
 }
 // 16-bit sound already at the mixer's rate (every effect the game ships) needs no resampler: each
 // sample scaled to a float as SDL's converter scales it, mono doubled to both sides.
+bool _Widens(const SDL_AudioSpec& spec) {
+  return spec.freq == AudioClip::kSampleRate && spec.format == AUDIO_S16LSB && (spec.channels == 1 || spec.channels == 2);
+}
 bool _Widen(const Uint8* data, Uint32 len, const SDL_AudioSpec& spec, std::vector<float>& out) {
-  if (spec.freq != AudioClip::kSampleRate || spec.format != AUDIO_S16LSB || (spec.channels != 1 && spec.channels != 2))
-    return false;
+  if (!_Widens(spec)) return false;
   const size_t count = len / 2;
   const size_t frames = count / spec.channels;
   out.resize(frames * 2);
@@ -164,15 +166,34 @@ void AudioStream::Frame(int64_t i, float& left, float& right) {
   right = d.buffer[2 * (i - d.start) + 1];
 }
 
+const std::vector<float>& AudioClip::samples() const {
+  if (_lazy) {
+    std::call_once(_decodeOnce, [this] {
+      // The file was read as a WAV of this kind at load, so it reads the same way again.
+      SDL_AudioSpec wav;
+      Uint8* buf = nullptr;
+      Uint32 len = 0;
+      if (SDL_LoadWAV_RW(SDL_RWFromConstMem(_wav->data(), static_cast<int>(_wav->size())), 1, &wav, &buf, &len)) {
+        _Widen(buf, len, wav, _samples);
+        SDL_FreeWAV(buf);
+      }
+      _samples.resize(static_cast<size_t>(_wavFrames) * 2);
+      _wav.reset();
+      _decodedLazy.store(true, std::memory_order_release);
+    });
+  }
+  return _samples;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels) {
   auto c = std::make_shared<AudioClip>();
   c->name = std::move(name);
   if (channels == 1) {
-    c->samples.reserve(samples.size() * 2);
-    for (float s : samples) c->samples.insert(c->samples.end(), {s, s});
+    c->_samples.reserve(samples.size() * 2);
+    for (float s : samples) c->_samples.insert(c->_samples.end(), {s, s});
   } else {
-    c->samples = std::move(samples);
-    if (c->samples.size() % 2) c->samples.pop_back();
+    c->_samples = std::move(samples);
+    if (c->_samples.size() % 2) c->_samples.pop_back();
   }
   return c;
 }
@@ -195,7 +216,14 @@ std::shared_ptr<const AudioClip> AudioClip::_Decode(const std::string& name,
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
-    bool ok = _Widen(buf, len, wav, clip->samples) || _Convert(buf, len, wav.format, wav.channels, wav.freq, clip->samples, error);
+    if (_Widens(wav)) {
+      clip->_lazy = true;
+      clip->_wav = std::move(encoded);
+      clip->_wavFrames = static_cast<int>(len / 2 / wav.channels);
+      SDL_FreeWAV(buf);
+      return clip;
+    }
+    bool ok = _Convert(buf, len, wav.format, wav.channels, wav.freq, clip->_samples, error);
     SDL_FreeWAV(buf);
     if (!ok) return *error = name + ": " + *error, nullptr;
     return clip;
@@ -225,7 +253,7 @@ std::shared_ptr<const AudioClip> AudioClip::_Decode(const std::string& name,
   int freq = 0, channels = 0;
   Uint16 fmt = 0;
   Mix_QuerySpec(&freq, &fmt, &channels);
-  bool ok = _Convert(chunk->abuf, chunk->alen, fmt, static_cast<Uint8>(channels), freq, clip->samples, error);
+  bool ok = _Convert(chunk->abuf, chunk->alen, fmt, static_cast<Uint8>(channels), freq, clip->_samples, error);
   Mix_FreeChunk(chunk);
   if (!ok) return *error = name + ": " + *error, nullptr;
   return clip;

@@ -2,9 +2,13 @@
 // A sound as float stereo samples at the mixer's rate. WAV and OGG files are decoded once
 // (cached by path) through SDL and SDL_mixer's decoders; the mixing itself is ours. A long Ogg
 // file at the mixer's rate (music) is kept encoded instead and decoded by each voice as it plays,
-// so naming a track costs neither the decode nor tens of megabytes of samples.
+// so naming a track costs neither the decode nor tens of megabytes of samples. A 16-bit WAV at
+// the mixer's rate (every effect the game ships) is checked when loaded but widened to floats only
+// when first played, so a level names its sounds without paying for those it never plays.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,8 +24,12 @@ class AudioClip {
   static constexpr double kStreamAboveSeconds = 10;
 
   std::string name;
-  std::vector<float> samples;  // interleaved left, right; empty when streamed
-  int frames() const { return _encoded ? _streamFrames : static_cast<int>(samples.size() / 2); }
+  // Interleaved left, right; empty when streamed. Decodes a WAV kept for later on the first call.
+  const std::vector<float>& samples() const;
+  bool decoded() const { return !_lazy || _decodedLazy.load(std::memory_order_acquire); }
+  int frames() const {
+    return _encoded ? _streamFrames : _lazy ? _wavFrames : static_cast<int>(_samples.size() / 2);
+  }
   bool streamed() const { return _encoded != nullptr; }
   float length() const { return static_cast<float>(frames()) / kSampleRate; }
 
@@ -38,6 +46,14 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> _Decode(const std::string& name,
                                                   std::shared_ptr<const std::vector<unsigned char>> bytes,
                                                   std::string* error);
+  mutable std::vector<float> _samples;
+  // A WAV whose widening waits for its first play (`_lazy`, fixed at load): `_wav` and
+  // `_samples` are written only under `_decodeOnce`.
+  bool _lazy = false;
+  int _wavFrames = 0;
+  mutable std::shared_ptr<const std::vector<unsigned char>> _wav;
+  mutable std::once_flag _decodeOnce;
+  mutable std::atomic<bool> _decodedLazy{false};
   std::shared_ptr<const std::vector<unsigned char>> _encoded;  // the Ogg file, when streamed
   int _streamFrames = 0;
   int _streamChannels = 0;

@@ -21,8 +21,10 @@ Mixer* Mixer::Current() { return g_current; }
 Mixer::VoiceId Mixer::Play(AudioClipHandle clip, const VoiceParams& p, double startSeconds) {
   if (!clip || clip->frames() == 0) return 0;
   double start = std::clamp(startSeconds * AudioClip::kSampleRate, 0.0, static_cast<double>(clip->frames()));
-  // Opened outside the lock: it reads the file's headers.
+  // Opened outside the lock: it reads the file's headers. A sound played for the first time is
+  // decoded here too, on the thread that plays it, never in the mix.
   auto stream = clip->streamed() ? std::make_unique<AudioStream>(clip) : nullptr;
+  if (!stream) clip->samples();
   std::lock_guard<std::mutex> g(_lock);
   VoiceId id = _next++;
   _voices[id] = Voice{std::move(clip), p, start, std::move(stream)};
@@ -77,7 +79,7 @@ void Mixer::SetGroupVolume(AudioGroup grp, float v) {
 }
 
 bool Mixer::_Run(Voice& v, float* out, int frames) const {
-  const float* s = v.clip->samples.data();
+  const float* s = v.clip->samples().data();
   const int n = v.clip->frames();
   const double step = std::max(0.f, v.p.pitch);
   const float gain = v.p.volume * _group[static_cast<int>(v.p.group)] * _master;

@@ -37,8 +37,8 @@ TEST(AudioClipLoad, WavIsConvertedToStereoAtTheMixerRate) {
   auto clip = AudioClip::Decode("tone.wav", Wav(s, 22050), &err);
   ASSERT_TRUE(clip) << err;
   EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
-  EXPECT_NEAR(clip->samples[2000], 0.5f, 0.01f);
-  EXPECT_NEAR(clip->samples[2001], 0.5f, 0.01f);
+  EXPECT_NEAR(clip->samples()[2000], 0.5f, 0.01f);
+  EXPECT_NEAR(clip->samples()[2001], 0.5f, 0.01f);
 }
 
 // What SDL's general converter makes of a WAV: float stereo at the mixer's rate.
@@ -83,8 +83,8 @@ TEST(AudioClipLoad, WavAtTheMixerRateGivesTheConvertersSamples) {
     auto clip = AudioClip::Decode(name, bytes, &err);
     ASSERT_TRUE(clip) << err;
     std::vector<float> want = BySdlConverter(bytes);
-    ASSERT_EQ(clip->samples.size(), want.size());
-    EXPECT_EQ(std::memcmp(clip->samples.data(), want.data(), want.size() * sizeof(float)), 0);
+    ASSERT_EQ(clip->samples().size(), want.size());
+    EXPECT_EQ(std::memcmp(clip->samples().data(), want.data(), want.size() * sizeof(float)), 0);
   }
 }
 
@@ -95,7 +95,7 @@ TEST(AudioClipLoad, LongOggStreamsTheSameSamplesWherePlaybackStarts) {
   auto clip = AudioClip::Load("music/title.ogg", &err);
   ASSERT_TRUE(clip) << err;
   ASSERT_TRUE(clip->streamed());
-  EXPECT_TRUE(clip->samples.empty());
+  EXPECT_TRUE(clip->samples().empty());
   ASSERT_GT(clip->length(), AudioClip::kStreamAboveSeconds);
   constexpr int kRate = AudioClip::kSampleRate;
   auto mix = [](Mixer& m, int frames) {
@@ -136,6 +136,38 @@ TEST(AudioClipLoad, LongOggStreamsTheSameSamplesWherePlaybackStarts) {
   expectSame(std::vector<float>(wrapped.begin() + 2 * (tail + 1), wrapped.end()), whole, 2, "after the loop");
 }
 
+// An effect is checked at load but widened when first played: until then it knows its length
+// without its samples, and once played it sounds, from its first sample, exactly like the same
+// samples given whole.
+TEST(AudioClipLoad, EffectAtTheMixerRateDecodesWhenFirstPlayedFromItsFirstSample) {
+  std::vector<int16_t> ramp;
+  for (int i = 0; i < 2000; ++i) ramp.push_back(static_cast<int16_t>(i * 29 - 29000));
+  std::string err;
+  auto clip = AudioClip::Decode("ramp.wav", Wav(ramp, 44100), &err);
+  ASSERT_TRUE(clip) << err;
+  EXPECT_FALSE(clip->decoded());
+  EXPECT_EQ(clip->frames(), 2000);
+  EXPECT_FLOAT_EQ(clip->length(), 2000.f / AudioClip::kSampleRate);
+
+  std::vector<float> mono;
+  for (int16_t v : ramp) mono.push_back(static_cast<float>(v) / 32768.f);
+  auto whole = AudioClip::FromSamples("whole", mono, 1);
+  auto mixed = [](const AudioClipHandle& c) {
+    Mixer m;
+    m.Play(c, {});
+    std::vector<float> out(2 * 2100);
+    m.Mix(out.data(), 2100);
+    return out;
+  };
+  Mixer first;
+  first.Play(clip, {});
+  EXPECT_TRUE(clip->decoded()) << "decoded when played, not in the mix";
+  std::vector<float> got = mixed(clip), want = mixed(whole);
+  ASSERT_NE(want[0], 0.f);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(clip->frames(), 2000);
+}
+
 TEST(AudioClipLoad, BrokenOrMissingFilesAreErrors) {
   std::string err;
   EXPECT_EQ(AudioClip::Load("sounds/none.wav", &err), nullptr);
@@ -144,6 +176,12 @@ TEST(AudioClipLoad, BrokenOrMissingFilesAreErrors) {
   junk.resize(20);
   EXPECT_EQ(AudioClip::Decode("cut.wav", junk, &err), nullptr);
   EXPECT_EQ(err.rfind("cut.wav: ", 0), 0u) << err;
+  // An effect of the kind widened only when played is still found broken at load.
+  auto cutEffect = Wav({1, 2, 3}, 44100);
+  cutEffect.resize(40);
+  err.clear();
+  EXPECT_EQ(AudioClip::Decode("cut_effect.wav", cutEffect, &err), nullptr);
+  EXPECT_EQ(err.rfind("cut_effect.wav: ", 0), 0u) << err;
   EXPECT_EQ(AudioClip::Decode("empty.ogg", {}, &err), nullptr);
 }
 
