@@ -33,16 +33,28 @@ SpriteHandle Checker() {
   return sp;
 }
 
+// A headless window, its render system and a main camera ten units tall.
+struct SpriteScene {
+  Runtime rt;
+  std::unique_ptr<Window> window = Window::Create([] {
+    WindowOptions o;
+    o.headless = true;
+    return o;
+  }());
+  RenderSystem render{rt, window.get()};
+  SpriteScene() {
+    GameObject* cam = rt.CreateObject("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+  }
+};
+
 void BM_TwoThousandSprites(benchmark::State& state) {
   const bool rotated = state.range(0) != 0;
-  Runtime rt;
-  WindowOptions o;
-  o.headless = true;
-  auto window = Window::Create(o);
-  RenderSystem render(rt, window.get());
-  GameObject* cam = rt.CreateObject("Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteScene scene;
+  Runtime& rt = scene.rt;
+  RenderSystem& render = scene.render;
+  Window* window = scene.window.get();
   SpriteHandle sprite = Checker();
   const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
   for (int i = 0; i < 2000; ++i) {
@@ -76,14 +88,10 @@ BENCHMARK(BM_TwoThousandSprites)->Arg(0)->Arg(1)->ArgName("rotated")->Unit(bench
 // Sprites that turn every frame, as thrown blades and fireballs do: 300 cells of a sheet, each at
 // its own speed, so the turned copies rarely repeat from one frame to the next.
 void BM_SpinningSprites(benchmark::State& state) {
-  Runtime rt;
-  WindowOptions o;
-  o.headless = true;
-  auto window = Window::Create(o);
-  RenderSystem render(rt, window.get());
-  GameObject* cam = rt.CreateObject("Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteScene scene;
+  Runtime& rt = scene.rt;
+  RenderSystem& render = scene.render;
+  Window* window = scene.window.get();
   SpriteHandle sheet = Checker();
   std::vector<SpriteHandle> cells;
   for (int i = 0; i < 4; ++i) {
@@ -120,14 +128,10 @@ BENCHMARK(BM_SpinningSprites)->Unit(benchmark::kMillisecond);
 // nothing left in view to draw (drawOrder:1).
 void BM_VisibilityAndOrder(benchmark::State& state) {
   const bool order = state.range(0) != 0;
-  Runtime rt;
-  WindowOptions o;
-  o.headless = true;
-  auto window = Window::Create(o);
-  RenderSystem render(rt, window.get());
-  GameObject* cam = rt.CreateObject("Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteScene scene;
+  Runtime& rt = scene.rt;
+  RenderSystem& render = scene.render;
+  Window* window = scene.window.get();
   SpriteHandle sprite = Checker();
   const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
   std::vector<Transform*> moving;
