@@ -47,6 +47,17 @@ struct SpriteScene {
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>()->orthographicSize = 5;
   }
+  // The i-th of many sprites: anywhere within `half` of the centre, its layer and order from i.
+  SpriteRenderer* Add(const SpriteHandle& sprite, int i, Vec2 half) {
+    static const char* const layers[] = {"Ground", "Props", "Characters", "Effects"};
+    GameObject* go = rt.CreateObject("S");
+    go->transform().SetPosition({rt.random.Range(-half.x, half.x), rt.random.Range(-half.y, half.y), 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingLayerName = layers[i % 4];
+    sr->sortingOrder = i % 7;
+    return sr;
+  }
 };
 
 void BM_TwoThousandSprites(benchmark::State& state) {
@@ -56,16 +67,11 @@ void BM_TwoThousandSprites(benchmark::State& state) {
   RenderSystem& render = scene.render;
   Window* window = scene.window.get();
   SpriteHandle sprite = Checker();
-  const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
   for (int i = 0; i < 2000; ++i) {
-    GameObject* go = rt.CreateObject("S");
-    go->transform().SetPosition({rt.random.Range(-9.f, 9.f), rt.random.Range(-5.f, 5.f), 0});
-    if (rotated) go->transform().SetEulerAngles({0, (i % 2) ? 180.f : 0.f, rt.random.Range(0.f, 360.f)});
-    else if (i % 2) go->transform().SetEulerAngles({0, 180, 0});
-    auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->sortingLayerName = layers[i % 4];
-    sr->sortingOrder = i % 7;
+    SpriteRenderer* sr = scene.Add(sprite, i, {9, 5});
+    Transform& t = sr->transform();
+    if (rotated) t.SetEulerAngles({0, (i % 2) ? 180.f : 0.f, rt.random.Range(0.f, 360.f)});
+    else if (i % 2) t.SetEulerAngles({0, 180, 0});
     if (i % 10 == 0) sr->material().SetFloat("_FlashAmount", 0.5f);
   }
   render.UpdateVisibility();
@@ -131,20 +137,13 @@ void BM_VisibilityAndOrder(benchmark::State& state) {
   SpriteScene scene;
   Runtime& rt = scene.rt;
   RenderSystem& render = scene.render;
-  Window* window = scene.window.get();
   SpriteHandle sprite = Checker();
-  const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
   std::vector<Transform*> moving;
   for (int i = 0; i < 2000; ++i) {
-    GameObject* go = rt.CreateObject("S");
-    go->transform().SetPosition({rt.random.Range(-18.f, 18.f), rt.random.Range(-10.f, 10.f), 0});
-    auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->sortingLayerName = layers[i % 4];
-    sr->sortingOrder = i % 7;
+    SpriteRenderer* sr = scene.Add(sprite, i, {18, 10});
     // Clear sprites are still culled and sorted, but blit nothing.
     if (order) sr->color.a = 0;
-    if (i % 10 == 0) moving.push_back(&go->transform());
+    if (i % 10 == 0) moving.push_back(&sr->transform());
   }
   float t = 0;
   for (auto _ : state) {
