@@ -33,27 +33,45 @@ SpriteHandle Checker() {
   return sp;
 }
 
-void BM_TwoThousandSprites(benchmark::State& state) {
-  const bool rotated = state.range(0) != 0;
+// A headless window, its render system and a main camera ten units tall.
+struct SpriteScene {
   Runtime rt;
-  WindowOptions o;
-  o.headless = true;
-  auto window = Window::Create(o);
-  RenderSystem render(rt, window.get());
-  GameObject* cam = rt.CreateObject("Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->orthographicSize = 5;
-  SpriteHandle sprite = Checker();
-  const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
-  for (int i = 0; i < 2000; ++i) {
+  std::unique_ptr<Window> window = Window::Create([] {
+    WindowOptions o;
+    o.headless = true;
+    return o;
+  }());
+  RenderSystem render{rt, window.get()};
+  SpriteScene() {
+    GameObject* cam = rt.CreateObject("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+  }
+  // The i-th of many sprites: anywhere within `half` of the centre, its layer and order from i.
+  SpriteRenderer* Add(const SpriteHandle& sprite, int i, Vec2 half) {
+    static const char* const layers[] = {"Ground", "Props", "Characters", "Effects"};
     GameObject* go = rt.CreateObject("S");
-    go->transform().SetPosition({rt.random.Range(-9.f, 9.f), rt.random.Range(-5.f, 5.f), 0});
-    if (rotated) go->transform().SetEulerAngles({0, (i % 2) ? 180.f : 0.f, rt.random.Range(0.f, 360.f)});
-    else if (i % 2) go->transform().SetEulerAngles({0, 180, 0});
+    go->transform().SetPosition({rt.random.Range(-half.x, half.x), rt.random.Range(-half.y, half.y), 0});
     auto* sr = go->AddComponent<SpriteRenderer>();
     sr->sprite = sprite;
     sr->sortingLayerName = layers[i % 4];
     sr->sortingOrder = i % 7;
+    return sr;
+  }
+};
+
+void BM_TwoThousandSprites(benchmark::State& state) {
+  const bool rotated = state.range(0) != 0;
+  SpriteScene scene;
+  Runtime& rt = scene.rt;
+  RenderSystem& render = scene.render;
+  Window* window = scene.window.get();
+  SpriteHandle sprite = Checker();
+  for (int i = 0; i < 2000; ++i) {
+    SpriteRenderer* sr = scene.Add(sprite, i, {9, 5});
+    Transform& t = sr->transform();
+    if (rotated) t.SetEulerAngles({0, (i % 2) ? 180.f : 0.f, rt.random.Range(0.f, 360.f)});
+    else if (i % 2) t.SetEulerAngles({0, 180, 0});
     if (i % 10 == 0) sr->material().SetFloat("_FlashAmount", 0.5f);
   }
   render.UpdateVisibility();
@@ -76,14 +94,10 @@ BENCHMARK(BM_TwoThousandSprites)->Arg(0)->Arg(1)->ArgName("rotated")->Unit(bench
 // Sprites that turn every frame, as thrown blades and fireballs do: 300 cells of a sheet, each at
 // its own speed, so the turned copies rarely repeat from one frame to the next.
 void BM_SpinningSprites(benchmark::State& state) {
-  Runtime rt;
-  WindowOptions o;
-  o.headless = true;
-  auto window = Window::Create(o);
-  RenderSystem render(rt, window.get());
-  GameObject* cam = rt.CreateObject("Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteScene scene;
+  Runtime& rt = scene.rt;
+  RenderSystem& render = scene.render;
+  Window* window = scene.window.get();
   SpriteHandle sheet = Checker();
   std::vector<SpriteHandle> cells;
   for (int i = 0; i < 4; ++i) {
@@ -120,27 +134,16 @@ BENCHMARK(BM_SpinningSprites)->Unit(benchmark::kMillisecond);
 // nothing left in view to draw (drawOrder:1).
 void BM_VisibilityAndOrder(benchmark::State& state) {
   const bool order = state.range(0) != 0;
-  Runtime rt;
-  WindowOptions o;
-  o.headless = true;
-  auto window = Window::Create(o);
-  RenderSystem render(rt, window.get());
-  GameObject* cam = rt.CreateObject("Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->orthographicSize = 5;
+  SpriteScene scene;
+  Runtime& rt = scene.rt;
+  RenderSystem& render = scene.render;
   SpriteHandle sprite = Checker();
-  const char* layers[] = {"Ground", "Props", "Characters", "Effects"};
   std::vector<Transform*> moving;
   for (int i = 0; i < 2000; ++i) {
-    GameObject* go = rt.CreateObject("S");
-    go->transform().SetPosition({rt.random.Range(-18.f, 18.f), rt.random.Range(-10.f, 10.f), 0});
-    auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->sortingLayerName = layers[i % 4];
-    sr->sortingOrder = i % 7;
+    SpriteRenderer* sr = scene.Add(sprite, i, {18, 10});
     // Clear sprites are still culled and sorted, but blit nothing.
     if (order) sr->color.a = 0;
-    if (i % 10 == 0) moving.push_back(&go->transform());
+    if (i % 10 == 0) moving.push_back(&sr->transform());
   }
   float t = 0;
   for (auto _ : state) {

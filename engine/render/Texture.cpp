@@ -154,7 +154,8 @@ struct Texture::_Decode {
     std::shared_ptr<const std::vector<Uint8>> file;
     {
       std::lock_guard lock(mutex);
-      if (finished || (started && !needed)) return;
+      // No bytes: the image was dropped while a worker was decoding it.
+      if (finished || !bytes || (started && !needed)) return;
       started = true;
       file = bytes;
     }
