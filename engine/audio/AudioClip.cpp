@@ -50,18 +50,18 @@ bool _Convert(const Uint8* data, Uint32 len, SDL_AudioFormat fmt, Uint8 channels
 }
 // 16-bit sound already at the mixer's rate (every effect the game ships) needs no resampler: each
 // sample scaled to a float as SDL's converter scales it, mono doubled to both sides.
-bool _Widens(const SDL_AudioSpec& spec) {
-  return spec.freq == AudioClip::kSampleRate && spec.format == AUDIO_S16LSB && (spec.channels == 1 || spec.channels == 2);
+bool _Widens(const SDL_AudioSpec& wav) {
+  return wav.freq == AudioClip::kSampleRate && wav.format == AUDIO_S16LSB && (wav.channels == 1 || wav.channels == 2);
 }
-bool _Widen(const Uint8* data, Uint32 len, const SDL_AudioSpec& spec, std::vector<float>& out) {
-  if (!_Widens(spec)) return false;
+bool _Widen(const Uint8* data, Uint32 len, const SDL_AudioSpec& wav, std::vector<float>& out) {
+  if (!_Widens(wav)) return false;
   const size_t count = len / 2;
-  const size_t frames = count / spec.channels;
+  const size_t frames = count / wav.channels;
   out.resize(frames * 2);
-  for (size_t i = 0; i < frames * spec.channels; ++i) {
+  for (size_t i = 0; i < frames * wav.channels; ++i) {
     const auto v = static_cast<Sint16>(data[2 * i] | (data[2 * i + 1] << 8));
     const float f = static_cast<float>(v) * (1.f / 32768.f);
-    if (spec.channels == 1) out[2 * i] = out[2 * i + 1] = f;
+    if (wav.channels == 1) out[2 * i] = out[2 * i + 1] = f;
     else out[i] = f;
   }
   return true;

@@ -43,11 +43,11 @@ TEST(AudioClipLoad, WavIsConvertedToStereoAtTheMixerRate) {
 
 // What SDL's general converter makes of a WAV: float stereo at the mixer's rate.
 std::vector<float> BySdlConverter(const std::vector<unsigned char>& bytes) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buf, &len)) return {};
-  SDL_AudioStream* st = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, AudioClip::kSampleRate);
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &wav, &buf, &len)) return {};
+  SDL_AudioStream* st = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, AudioClip::kSampleRate);
   SDL_AudioStreamPut(st, buf, static_cast<int>(len));
   SDL_AudioStreamFlush(st);
   std::vector<float> out(static_cast<size_t>(SDL_AudioStreamAvailable(st)) / sizeof(float));

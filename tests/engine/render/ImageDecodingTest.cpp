@@ -65,7 +65,7 @@ Bytes Zlib(const Bytes& raw) {
   return z;
 }
 
-struct PngSpec {
+struct PngLayout {
   int width = 9, height = 6;
   std::uint8_t depth = 8, colour = 6, interlace = 0;
   std::vector<std::uint8_t> filters = {0, 1, 2, 3, 4};  // row y uses filters[y % size]
@@ -74,7 +74,7 @@ struct PngSpec {
   bool palette = false;    // colour 3 with a PLTE chunk
 };
 
-int Channels(const PngSpec& s) {
+int Channels(const PngLayout& s) {
   switch (s.colour) {
     case 0: return 1;
     case 2: return 3;
@@ -84,8 +84,8 @@ int Channels(const PngSpec& s) {
   }
 }
 
-// Noisy pixels, filtered row by row as the spec asks (so every filter is undone by the decoder).
-Bytes MakePng(const PngSpec& s) {
+// Noisy pixels, filtered row by row with each of the format's filters, so the decoder undoes every one.
+Bytes MakePng(const PngLayout& s) {
   const int bpp = Channels(s) * (s.depth / 8);
   const size_t stride = static_cast<size_t>(s.width) * bpp;
   std::vector<Bytes> rows(static_cast<size_t>(s.height), Bytes(stride));
@@ -167,30 +167,30 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 TEST(PngQuickDecode, GivesSdlImagesPixelsAndLeavesOtherKindsToIt) {
   struct Case {
     const char* what;
-    PngSpec spec;
+    PngLayout layout;
     bool quick;
   };
-  auto spec = [](auto change) {
-    PngSpec s;
+  auto layoutWith = [](auto change) {
+    PngLayout s;
     change(s);
     return s;
   };
   const Case cases[] = {
       {"RGBA, every filter", {}, true},
-      {"RGBA, one pixel wide", spec([](PngSpec& s) { s.width = 1; }), true},
-      {"RGBA, pixels split over three IDAT chunks", spec([](PngSpec& s) { s.idatParts = 3; }), true},
-      {"RGBA, Paeth only", spec([](PngSpec& s) { s.filters = {4}; }), true},
-      {"RGB, every filter", spec([](PngSpec& s) { s.colour = 2; }), true},
-      {"RGB with a colour key", spec([](PngSpec& s) { s.colour = 2, s.colourKey = true; }), false},
-      {"grey", spec([](PngSpec& s) { s.colour = 0; }), false},
-      {"grey with alpha", spec([](PngSpec& s) { s.colour = 4; }), false},
-      {"palette", spec([](PngSpec& s) { s.colour = 3, s.palette = true; }), false},
-      {"16 bits a channel", spec([](PngSpec& s) { s.depth = 16; }), false},
+      {"RGBA, one pixel wide", layoutWith([](PngLayout& s) { s.width = 1; }), true},
+      {"RGBA, pixels split over three IDAT chunks", layoutWith([](PngLayout& s) { s.idatParts = 3; }), true},
+      {"RGBA, Paeth only", layoutWith([](PngLayout& s) { s.filters = {4}; }), true},
+      {"RGB, every filter", layoutWith([](PngLayout& s) { s.colour = 2; }), true},
+      {"RGB with a colour key", layoutWith([](PngLayout& s) { s.colour = 2, s.colourKey = true; }), false},
+      {"grey", layoutWith([](PngLayout& s) { s.colour = 0; }), false},
+      {"grey with alpha", layoutWith([](PngLayout& s) { s.colour = 4; }), false},
+      {"palette", layoutWith([](PngLayout& s) { s.colour = 3, s.palette = true; }), false},
+      {"16 bits a channel", layoutWith([](PngLayout& s) { s.depth = 16; }), false},
   };
   test_support::TempFolder folder("pngquick");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Bytes png = MakePng(c.spec);
+    const Bytes png = MakePng(c.layout);
     SDL_Surface* want = BySdlImage(png);
     ASSERT_NE(want, nullptr) << IMG_GetError();
     SDL_Surface* quick = DecodePngQuick(png);
@@ -225,7 +225,7 @@ TEST(PngQuickDecode, BrokenFilesAreLeftToSdlImage) {
     const char* what;
     Bytes bytes;
   };
-  Bytes badCrc = good, badData = good, badFilter = MakePng(PngSpec{.filters = {7}}), cut(good.begin(), good.end() - 30);
+  Bytes badCrc = good, badData = good, badFilter = MakePng(PngLayout{.filters = {7}}), cut(good.begin(), good.end() - 30);
   badCrc[idat(badCrc) + 9] ^= 0x40;  // a pixel byte changed, its chunk's checksum not
   {
     // The same change with the chunk's checksum mended: only the zlib checksum still tells.

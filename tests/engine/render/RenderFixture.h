@@ -35,11 +35,13 @@ constexpr SDL_Color kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 
 
 class RenderFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { MakeScene(100, 100); }
+  // A headless window of `width` x `height` pixels, its render system and a black main camera.
+  void MakeScene(int width, int height) {
     WindowOptions o;
     o.headless = true;
-    o.logicalWidth = 100;
-    o.logicalHeight = 100;
+    o.logicalWidth = width;
+    o.logicalHeight = height;
     std::string err;
     window = Window::Create(o, &err);
     ASSERT_TRUE(window) << err;

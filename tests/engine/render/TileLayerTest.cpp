@@ -110,31 +110,14 @@ namespace rendertest {
 // A bigger map whose tiles scale by uneven factors, with noisy pixels, holes and every kind of
 // flip, seen through a moving camera: the view texture must give the frame that drawing every
 // tile gives, pixel for pixel.
-class TileViewCacheTest : public ::testing::Test {
+class TileViewCacheTest : public RenderFixture {
  protected:
   static constexpr int kTile = 7;
 
   void SetUp() override {
-    WindowOptions o;
-    o.headless = true;
-    o.logicalWidth = 160;
-    o.logicalHeight = 90;
-    std::string err;
-    window = Window::Create(o, &err);
-    ASSERT_TRUE(window) << err;
-    render = std::make_unique<RenderSystem>(rt, window.get());
-    render->present = false;
-    GameObject* camGo = rt.CreateObject("Main Camera");
-    camGo->tag = "MainCamera";
-    camGo->transform().SetPosition({0, 0, -10});
-    camera = camGo->AddComponent<Camera>();
-    camera->backgroundColor = Color::Black();
+    MakeScene(160, 90);
     dir = ::testing::TempDir() + "/tileviews";
     std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    render.reset();
-    Screen::Set(960, 540);
   }
 
   // Four tiles in a row; `partialAlpha` puts half-transparent pixels in, `animated` makes tile 0
@@ -187,10 +170,6 @@ class TileViewCacheTest : public ::testing::Test {
     return px;
   }
 
-  Runtime rt;
-  std::unique_ptr<Window> window;
-  std::unique_ptr<RenderSystem> render;
-  Camera* camera = nullptr;
   std::string dir;
 };
 
