@@ -363,6 +363,28 @@ bool Texture::HasPartialAlpha() const {
   return _partialAlpha == 1;
 }
 
+bool Texture::OpaqueIn(const SDL_Rect& rect) const {
+  if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 || rect.x + rect.w > _width || rect.y + rect.h > _height)
+    return false;
+  // Inside an image of at most 65535 pixels a side, 16 bits a number tell rectangles apart.
+  const bool keyed = _width <= 0xFFFF && _height <= 0xFFFF;
+  const uint64_t key = (uint64_t(rect.x) << 48) | (uint64_t(rect.y) << 32) | (uint64_t(rect.w) << 16) | uint64_t(rect.h);
+  if (auto it = _opaqueRects.find(key); keyed && it != _opaqueRects.end()) return it->second;
+  SDL_Surface* pixels = _Pixels();
+  bool opaque = pixels->w >= rect.x + rect.w && pixels->h >= rect.y + rect.h;
+  SDL_LockSurface(pixels);
+  const auto* px = static_cast<const Uint8*>(pixels->pixels);
+  for (int y = rect.y; opaque && y < rect.y + rect.h; ++y) {
+    const Uint8* row = px + y * pixels->pitch + rect.x * 4;
+    Uint8 all = 255;
+    for (int x = 0; x < rect.w; ++x) all &= row[x * 4 + 3];
+    opaque = all == 255;
+  }
+  SDL_UnlockSurface(pixels);
+  if (keyed) _opaqueRects.emplace(key, opaque);
+  return opaque;
+}
+
 SDL_Texture* Texture::Get(const RenderDevice& device) { return _Upload(device, _main, _Pixels()); }
 
 SDL_Texture* Texture::GetSilhouette(const RenderDevice& device) { return _Upload(device, _white, _Silhouette()); }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Window.h"
@@ -42,6 +43,9 @@ class Texture {
   SDL_Surface* surface() const { return _Pixels(); }
   // True when some pixel is neither opaque nor fully clear (looked at once).
   bool HasPartialAlpha() const;
+  // True when every pixel of `rect`, which lies inside the image, is fully opaque: copied
+  // without blending it gives the pixels a blend gives (looked at once per rectangle).
+  bool OpaqueIn(const SDL_Rect& rect) const;
 
   SDL_Texture* Get(const RenderDevice& device);
   SDL_Texture* GetSilhouette(const RenderDevice& device);
@@ -79,6 +83,7 @@ class Texture {
   std::vector<Scaled> _scaled;  // a few recent scales
   std::string _name;
   mutable int _partialAlpha = -1;  // unknown until asked
+  mutable std::unordered_map<uint64_t, bool> _opaqueRects;
 };
 
 }  // namespace engine

@@ -68,6 +68,7 @@ bool TileLayerRenderer::SetLayer(std::shared_ptr<const tiled::Map> map, const ti
     }
     _textures.push_back(std::move(tex));
   }
+  _tileOpaque.assign(_textures.size(), {});
   _verts.assign(_textures.size(), {});
   _indices.assign(_textures.size(), {});
   // What a view texture needs: tiles that never change, and images whose pixels are opaque or
@@ -346,12 +347,26 @@ bool TileLayerRenderer::_Build(RenderContext& ctx, _ViewCache& vc) {
   return true;
 }
 
+bool TileLayerRenderer::_TileOpaque(size_t tileset, int localId, const Texture& image, const SDL_Rect& src) {
+  if (localId < 0) return false;
+  std::vector<int8_t>& known = _tileOpaque[tileset];
+  if (static_cast<size_t>(localId) >= known.size()) known.resize(static_cast<size_t>(localId) + 1, -1);
+  int8_t& k = known[static_cast<size_t>(localId)];
+  if (k < 0) k = image.OpaqueIn(src) ? 1 : 0;
+  return k == 1;
+}
+
 void TileLayerRenderer::_DrawCells(RenderContext& ctx, const _Cells& cells, SDL_Color c, int shiftX, int shiftY) {
   const tiled::Map& map = *_map;
   Vec2 origin = transform().position().xy();
   for (auto& v : _verts) v.clear();
   for (auto& i : _indices) i.clear();
   _used.clear();
+  _blended.clear();
+  _unblended.clear();
+  // An opaque source pixel blends to itself, alpha included: copying it is the same, far cheaper
+  // (above all where SDL scales the tile). Only untinted: a tint changes what a blend gives.
+  const bool copyOpaque = opaqueCopies && _gridTiles && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
   for (int row = cells.row0; row <= cells.row1; ++row)
     for (int col = cells.col0; col <= cells.col1; ++col) {
       uint32_t gid = _layer->data[static_cast<size_t>(row) * _layer->width + col];
@@ -401,8 +416,19 @@ void TileLayerRenderer::_DrawCells(RenderContext& ctx, const _Cells& cells, SDL_
         }
         SDL_Rect src{sx, sy, ts.tileWidth, ts.tileHeight};
         SDL_FRect dst{p0.x, p0.y, p3.x - p0.x, p3.y - p0.y};
-        int flip = (ref.flipH ? SDL_FLIP_HORIZONTAL : 0) | (ref.flipV ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(ctx.device.renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        auto flip = static_cast<SDL_RendererFlip>((ref.flipH ? SDL_FLIP_HORIZONTAL : 0) | (ref.flipV ? SDL_FLIP_VERTICAL : 0));
+        if (!copyOpaque) {
+          SDL_RenderCopyExF(ctx.device.renderer, t, &src, &dst, 0, nullptr, flip);
+        } else if (flip == SDL_FLIP_NONE && _TileOpaque(tsIndex, localId, *tex, src)) {
+          if (std::find(_unblended.begin(), _unblended.end(), t) == _unblended.end()) {
+            _unblended.push_back(t);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+          }
+          SDL_RenderCopyExF(ctx.device.renderer, t, &src, &dst, 0, nullptr, flip);
+          ++_opaqueCopies;
+        } else {
+          _blended.push_back({t, src, dst, flip});
+        }
         continue;
       }
       // Diagonal flips turn the image about its diagonal: triangles with swapped corners.
@@ -430,6 +456,8 @@ void TileLayerRenderer::_DrawCells(RenderContext& ctx, const _Cells& cells, SDL_
       verts.push_back({p3, c, uv[3]});
       for (int i : {0, 1, 2, 1, 3, 2}) _indices[tsIndex].push_back(base + i);
     }
+  for (SDL_Texture* t : _unblended) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  for (const _Blit& b : _blended) SDL_RenderCopyExF(ctx.device.renderer, b.texture, &b.src, &b.dst, 0, nullptr, b.flip);
   for (size_t i = 0; i < _textures.size(); ++i) {
     if (_verts[i].empty()) continue;
     SDL_Texture* t = _textures[i]->Get(ctx.device);

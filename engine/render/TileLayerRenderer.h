@@ -24,6 +24,9 @@ class TileLayerRenderer : public Renderer {
   Color color = Color::White();
   // Draw through the view texture where that gives the same pixels (false: every tile, every frame).
   bool cacheView = true;
+  // Copy tiles whose pixels are all opaque without blending, where that gives the same pixels
+  // (untinted tiles of the grid's size, not flipped); false: every tile blends.
+  bool opaqueCopies = true;
 
   // Keeps the map alive; `layer` must belong to it. False with *error when a tileset image
   // cannot be loaded.
@@ -37,6 +40,8 @@ class TileLayerRenderer : public Renderer {
 
   // How many times a view texture was drawn (tests and benchmarks watch the cache work).
   int viewCacheBuilds() const { return _cacheBuilds; }
+  // How many tiles were copied without blending, all draws together.
+  int opaqueTileCopies() const { return _opaqueCopies; }
 
   // What the scene hook does for one tile layer (also for tests and tools).
   static bool AttachToLayer(const std::shared_ptr<const tiled::Map>& map, const tiled::Layer& layer, GameObject* go,
@@ -70,6 +75,7 @@ class TileLayerRenderer : public Renderer {
   float _SnapY(const RenderContext& ctx, double py) const;
   void _EdgesOf(const RenderContext& ctx, const _Cells& cells, std::vector<int>& xs, std::vector<int>& ys) const;
   void _DrawCells(RenderContext& ctx, const _Cells& cells, SDL_Color c, int shiftX, int shiftY);
+  bool _TileOpaque(size_t tileset, int localId, const Texture& image, const SDL_Rect& src);
   bool _CanCache(const RenderContext& ctx, SDL_Color c) const;
   // True when the renderer's clip leaves part of the frame out (a letterboxed view); *clip gets it.
   bool _ClipInsideFrame(const RenderContext& ctx, SDL_Rect* clip) const;
@@ -83,6 +89,18 @@ class TileLayerRenderer : public Renderer {
   std::vector<std::vector<SDL_Vertex>> _verts;
   std::vector<std::vector<int>> _indices;
   std::vector<SDL_Texture*> _used;  // tinted for this draw already
+  // Opaque tiles are copied as they come; the others blend after them (grid tiles never
+  // overlap, so the order among them does not matter), which keeps each image's blend mode
+  // switching twice a draw rather than tile by tile.
+  struct _Blit {
+    SDL_Texture* texture;
+    SDL_Rect src;
+    SDL_FRect dst;
+    SDL_RendererFlip flip;
+  };
+  std::vector<_Blit> _blended;
+  std::vector<SDL_Texture*> _unblended;  // set to copy without blending for this draw
+  std::vector<std::vector<int8_t>> _tileOpaque;  // per tileset and tile: 1 opaque, 0 not, -1 unknown
   bool _static = false;  // no animated tiles
   bool _diagonal = false;  // some tile is flipped about its diagonal
   std::vector<size_t> _usedImages;  // tilesets the layer draws from
@@ -93,6 +111,7 @@ class TileLayerRenderer : public Renderer {
   std::vector<_ViewCache> _caches;
   std::vector<int> _xsNow, _ysNow;
   int _cacheBuilds = 0;
+  int _opaqueCopies = 0;
 };
 
 }  // namespace engine

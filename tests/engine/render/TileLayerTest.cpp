@@ -121,14 +121,17 @@ class TileViewCacheTest : public RenderFixture {
   }
 
   // Four tiles in a row; `partialAlpha` puts half-transparent pixels in, `animated` makes tile 0
-  // step through tiles 1 and 2, `diagonal` flips some tiles about their diagonal.
-  std::shared_ptr<tiled::Map> MakeMap(const std::string& name, bool partialAlpha, bool animated, bool diagonal = true) {
+  // step through tiles 1 and 2, `diagonal` flips some tiles about their diagonal. `opaqueTiles`
+  // leaves the first two tiles without holes.
+  std::shared_ptr<tiled::Map> MakeMap(const std::string& name, bool partialAlpha, bool animated, bool diagonal = true,
+                                      bool opaqueTiles = false) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTile * 4, kTile, 32, SDL_PIXELFORMAT_RGBA32);
     rt.random.Seed(7);
     for (int y = 0; y < s->h; ++y)
       for (int x = 0; x < s->w; ++x) {
         int roll = rt.random.Range(0, 10);
         Uint8 a = roll == 0 ? 0 : (partialAlpha && roll == 1 ? 128 : 255);
+        if (opaqueTiles && x < 2 * kTile) a = 255;
         static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
             SDL_MapRGBA(s->format, static_cast<Uint8>(rt.random.Range(0, 256)), static_cast<Uint8>(rt.random.Range(0, 256)),
                         static_cast<Uint8>(rt.random.Range(0, 256)), a);
@@ -231,6 +234,66 @@ TEST_F(TileViewCacheTest, MovingCameraSeesTheSamePixelsAsDrawingEveryTile) {
       EXPECT_GT(layer->viewCacheBuilds(), 0);
       EXPECT_LT(layer->viewCacheBuilds(), 6) << "the texture is made again where it could be moved";
     }
+    rt.Destroy(go);
+    rt.Step(0);
+  }
+}
+
+// Tiles without a see-through pixel are copied without blending: every frame must match the one
+// that blends every tile, through the view texture or tile by tile, at every scale and cut.
+TEST_F(TileViewCacheTest, OpaqueTilesCopiedUnblendedGiveTheBlendedPixels) {
+  struct Case {
+    const char* what;
+    float orthographicSize;
+    ViewportRect rect;
+    bool partialAlpha;
+    Color tint = Color::White();
+    bool copies = true;  // whether some tile must have gone the unblended way
+    bool diagonal = true;
+  };
+  const Case cases[] = {
+      {"tiles scaled by whole pixels", 4.5f, {0, 0, 1, 1}, false},
+      {"tiles scaled unevenly", 3.7f, {0, 0, 1, 1}, false},
+      {"tiles at their own size", 90.f / 14, {0, 0, 1, 1}, false},
+      {"letterboxed", 3.375f, {0, 0.125f, 1, 0.75f}, false},
+      {"pillarboxed, uneven", 3.1f, {0.1f, 0, 0.8f, 1}, false},
+      {"half-transparent pixels in other tiles", 4.5f, {0, 0, 1, 1}, true},
+      {"tinted: every tile blends", 4.5f, {0, 0, 1, 1}, false, {0.8f, 0.5f, 0.3f, 1}, false},
+      {"faded: every tile blends", 3.7f, {0, 0, 1, 1}, false, {1, 1, 1, 0.5f}, false},
+      // The view texture of a faded layer holds its untinted tiles, which may be copied.
+      {"faded through the view texture", 4.5f, {0, 0, 1, 1}, false, {1, 1, 1, 0.5f}, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto map = MakeMap("o" + std::to_string(n++), c.partialAlpha, false, c.diagonal, true);
+    GameObject* go = rt.CreateObject("Floor");
+    go->transform().SetPosition({-20, -12, 0});
+    std::string err;
+    ASSERT_TRUE(TileLayerRenderer::AttachToLayer(map, map->layers[0], go, &err)) << err;
+    auto* layer = go->GetComponent<TileLayerRenderer>();
+    layer->color = c.tint;
+    // Holes show the background: not black, so a copied hole or a lost blend shows.
+    camera->backgroundColor = Color{0.3f, 0.55f, 0.7f, 1};
+    camera->orthographicSize = c.orthographicSize;
+    camera->rect = c.rect;
+    const Vec2 path[] = {{0, 0}, {0.37f, 0.2f}, {0.37f, 0.2f}, {2.5f, -1.3f}, {9.05f, 5}, {-12, -6}};
+    int differing = 0;
+    for (bool viaView : {false, true})
+      for (const Vec2& at : path) {
+        camera->transform().SetPosition({at.x, at.y, -10});
+        layer->cacheView = viaView;
+        layer->opaqueCopies = true;
+        rt.Step(1.f / 60.f);
+        std::vector<Uint32> copied = Pixels();
+        layer->cacheView = false;
+        layer->opaqueCopies = false;
+        rt.Step(0);
+        differing += copied != Pixels();
+      }
+    EXPECT_EQ(differing, 0);
+    if (c.copies) EXPECT_GT(layer->opaqueTileCopies(), 0);
+    else EXPECT_EQ(layer->opaqueTileCopies(), 0);
     rt.Destroy(go);
     rt.Step(0);
   }
