@@ -71,9 +71,30 @@ bool _Unfilter(std::uint8_t type, const std::uint8_t* in, const std::uint8_t* pr
   }
 }
 
+// Where red, green, blue and alpha sit in a pixel's four bytes; false for a format that is not
+// four 8-bit channels.
+bool _ByteOrder(Uint32 format, int order[4]) {
+  if (SDL_BITSPERPIXEL(format) != 32 || !SDL_ISPIXELFORMAT_ALPHA(format) || SDL_ISPIXELFORMAT_PACKED(format) == 0 ||
+      SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888)
+    return false;
+  Uint32 masks[4];
+  int bpp = 0;
+  if (!SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3])) return false;
+  for (int c = 0; c < 4; ++c) {
+    int shift = 0;
+    while (shift < 32 && (masks[c] >> shift) != 0xFF) shift += 8;
+    if (shift >= 32) return false;
+    order[c] = SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+  }
+  return true;
+}
+
 }  // namespace
 
-SDL_Surface* DecodePngQuick(std::span<const std::uint8_t> b) {
+SDL_Surface* DecodePngQuick(std::span<const std::uint8_t> b, Uint32 format) {
+  int order[4];
+  if (!_ByteOrder(format, order)) return nullptr;
+  const bool rgbaOrder = order[0] == 0 && order[1] == 1 && order[2] == 2 && order[3] == 3;
   if (b.size() < 33 || std::memcmp(b.data(), kSignature, 8) != 0) return nullptr;
   if (_Be32(&b[8]) != 13 || std::memcmp(&b[12], "IHDR", 4) != 0) return nullptr;
   if (libdeflate_crc32(0, &b[12], 17) != _Be32(&b[29])) return nullptr;
@@ -118,7 +139,7 @@ SDL_Surface* DecodePngQuick(std::span<const std::uint8_t> b) {
   // made them.
   void* memory = SDL_malloc(size_t{width} * height * 4);
   SDL_Surface* s = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, static_cast<int>(width), static_cast<int>(height),
-                                                               32, static_cast<int>(width * 4), SDL_PIXELFORMAT_RGBA32)
+                                                               32, static_cast<int>(width * 4), format)
                           : nullptr;
   if (!s) {
     SDL_free(memory);
@@ -126,24 +147,34 @@ SDL_Surface* DecodePngQuick(std::span<const std::uint8_t> b) {
   }
   s->flags &= ~SDL_PREALLOC;
   auto* pixels = static_cast<std::uint8_t*>(s->pixels);
-  // RGB rows are undone in place in the filtered buffer, then widened with opaque alpha.
+  // Rows are undone in PNG order: RGBA rows straight into the surface when that is its byte
+  // order, the others in place in the filtered buffer (the row above is read from there too),
+  // then laid out in the surface's order, RGB ones with opaque alpha.
   std::vector<std::uint8_t> zeros(stride, 0);
   const std::uint8_t* prev = zeros.data();
+  const int r = order[0], g = order[1], bl = order[2], a = order[3];
   for (std::uint32_t y = 0; y < height; ++y) {
     std::uint8_t* in = filtered + y * (stride + 1);
-    std::uint8_t* out = channels == 4 ? pixels + y * static_cast<size_t>(s->pitch) : in + 1;
+    std::uint8_t* row = pixels + y * static_cast<size_t>(s->pitch);
+    std::uint8_t* out = channels == 4 && rgbaOrder ? row : in + 1;
     bool ok = channels == 4 ? _Unfilter<4>(in[0], in + 1, prev, out, stride) : _Unfilter<3>(in[0], in + 1, prev, out, stride);
     if (!ok) {
       SDL_FreeSurface(s);
       return nullptr;
     }
     if (channels == 3) {
-      std::uint8_t* row = pixels + y * static_cast<size_t>(s->pitch);
       for (std::uint32_t x = 0; x < width; ++x) {
-        row[x * 4] = out[x * 3];
-        row[x * 4 + 1] = out[x * 3 + 1];
-        row[x * 4 + 2] = out[x * 3 + 2];
-        row[x * 4 + 3] = 255;
+        row[x * 4 + r] = out[x * 3];
+        row[x * 4 + g] = out[x * 3 + 1];
+        row[x * 4 + bl] = out[x * 3 + 2];
+        row[x * 4 + a] = 255;
+      }
+    } else if (!rgbaOrder) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        row[x * 4 + r] = out[x * 4];
+        row[x * 4 + g] = out[x * 4 + 1];
+        row[x * 4 + bl] = out[x * 4 + 2];
+        row[x * 4 + a] = out[x * 4 + 3];
       }
     }
     prev = out;
@@ -153,7 +184,7 @@ SDL_Surface* DecodePngQuick(std::span<const std::uint8_t> b) {
 
 bool PngQuickDecodeBuiltIn() { return true; }
 #else
-SDL_Surface* DecodePngQuick(std::span<const std::uint8_t>) { return nullptr; }
+SDL_Surface* DecodePngQuick(std::span<const std::uint8_t>, Uint32) { return nullptr; }
 bool PngQuickDecodeBuiltIn() { return false; }
 #endif
 

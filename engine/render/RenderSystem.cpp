@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -36,11 +37,18 @@ RenderSystem::RenderSystem(Runtime& rt, Window* window) : _rt(rt), _window(windo
   g_current = this;
   rt.AddSystem(this);
   if (_window) Screen::Set(_window->logicalWidth(), _window->logicalHeight());
+  // Images loaded from now on decode in the frame's channel order: their upload is a copy.
+  _previousDecodeFormat = Texture::DecodeFormat();
+  if (_window && _window->device().software && _window->device().pixelFormat) {
+    const Uint32 f = _window->device().pixelFormat;
+    Texture::SetDecodeFormat(SDL_ISPIXELFORMAT_ALPHA(f) ? f : Uint32{SDL_PIXELFORMAT_ARGB8888});
+  }
 }
 
 RenderSystem::~RenderSystem() {
   _rt.RemoveSystem(this);
   if (g_current == this) g_current = _previous;
+  Texture::SetDecodeFormat(_previousDecodeFormat);
 }
 
 RenderSystem* RenderSystem::Current() { return g_current; }

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing service. After each frame's updates it works out which renderers any camera
 // sees (and tells their objects when that changes, window or not), then, with a window,
-// draws every camera's view in depth order and the screen overlays on top.
+// draws every camera's view in depth order and the screen overlays on top. With a software
+// renderer, images loaded while it lives are decoded in its frame's pixel format.
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,7 @@ class RenderSystem : public System {
   uint64_t _visibilityPass = 0;
   Stats _stats;
   RenderSystem* _previous = nullptr;
+  Uint32 _previousDecodeFormat = 0;
 };
 
 }  // namespace engine

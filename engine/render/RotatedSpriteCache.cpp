@@ -174,11 +174,11 @@ RotatedSpriteCache::Entry* RotatedSpriteCache::_Make(const RenderDevice& device,
   sized.resize(static_cast<size_t>(key.w) * key.h);
   if (key.src.w == key.w && key.src.h == key.h) {
     const auto* from = static_cast<const Uint8*>(pixels->pixels) + key.src.y * pixels->pitch + key.src.x * 4;
-    SDL_ConvertPixels(key.w, key.h, SDL_PIXELFORMAT_RGBA32, from, pixels->pitch, format, sized.data(), key.w * 4);
+    SDL_ConvertPixels(key.w, key.h, pixels->format->format, from, pixels->pitch, format, sized.data(), key.w * 4);
   } else {
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels, pixels->w, pixels->h, 32, pixels->pitch,
-                                                           SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_RGBA32);
+                                                           pixels->format->format);
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, pixels->format->format);
     if (!view || !scaled) {
       SDL_FreeSurface(view);
       SDL_FreeSurface(scaled);
@@ -187,7 +187,7 @@ RotatedSpriteCache::Entry* RotatedSpriteCache::_Make(const RenderDevice& device,
     SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
     SDL_Rect from = key.src, to{0, 0, key.w, key.h};
     SDL_BlitScaled(view, &from, scaled, &to);
-    SDL_ConvertPixels(key.w, key.h, SDL_PIXELFORMAT_RGBA32, scaled->pixels, scaled->pitch, format, sized.data(),
+    SDL_ConvertPixels(key.w, key.h, pixels->format->format, scaled->pixels, scaled->pitch, format, sized.data(),
                       key.w * 4);
     SDL_FreeSurface(view);
     SDL_FreeSurface(scaled);

@@ -54,24 +54,23 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
   if (!sprite || !sprite->texture) return;
   const Material& mat = *sharedMaterial();
   const std::shared_ptr<Texture>& source = mat.mainTexture ? mat.mainTexture : sprite->texture;
-  SDL_Texture* tex = source->Get(ctx.device);
-  if (!tex) return;
   Color tint = mat.tint();
   SDL_Color c{ToByte(color.r * tint.r), ToByte(color.g * tint.g), ToByte(color.b * tint.b), ToByte(color.a * tint.a)};
   if (c.a == 0) return;
   Placement p = _Place();
   Vec2 offset = mat.scrollOffset();
   if (offset.x != 0 || offset.y != 0) {
-    _DrawScrolled(ctx, tex, p, offset, c);
+    if (SDL_Texture* tex = source->Get(ctx.device)) _DrawScrolled(ctx, tex, p, offset, c);
     return;
   }
   SDL_Rect src = sprite->rect;
   float k = ctx.pixelsPerUnit / sprite->pixelsPerUnit;
   float dw = src.w * std::fabs(p.scale.x) * k, dh = src.h * std::fabs(p.scale.y) * k;
-  // Software drawing: blit from a copy already at the camera's pixel density.
+  // Software drawing: blit from a copy already at the camera's pixel density (the image itself
+  // is then never uploaded).
   float pre = ctx.device.software ? k : 1.f;
   SDL_Rect srcFlash = src;
-  if (ctx.device.software) tex = source->GetScaled(ctx.device, pre, false, src);
+  SDL_Texture* tex = ctx.device.software ? source->GetScaled(ctx.device, pre, false, src) : source->Get(ctx.device);
   if (!tex) return;
   // Where the pivot sits inside the destination rectangle once SDL has flipped the image.
   SDL_FPoint pivot{p.scale.x >= 0 ? sprite->pivot.x * dw : (1 - sprite->pivot.x) * dw,

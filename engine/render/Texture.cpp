@@ -58,18 +58,43 @@ _TextureCache& _Cache() {
   return c;
 }
 
-SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, std::string* error) {
-  if (SDL_Surface* quick = DecodePngQuick(bytes)) return quick;
+// The pixel format loaded images are decoded into; RGBA32 until a software renderer asks for its own.
+Uint32 g_decodeFormat = SDL_PIXELFORMAT_RGBA32;
+
+// Which of a pixel's four bytes holds alpha, in the formats images are kept in.
+int _AlphaByte(const SDL_PixelFormat* f) {
+  const int byte = f->Ashift / 8;
+  return SDL_BYTEORDER == SDL_LIL_ENDIAN ? byte : 3 - byte;
+}
+
+// True when some pixel is neither opaque nor fully clear.
+bool _ScanPartialAlpha(SDL_Surface* pixels) {
+  SDL_LockSurface(pixels);
+  const auto* px = static_cast<const Uint8*>(pixels->pixels) + _AlphaByte(pixels->format);
+  bool found = false;
+  // Whole rows without an early exit, so the compiler can test many pixels at once.
+  for (int y = 0; y < pixels->h && !found; ++y) {
+    const Uint8* row = px + y * pixels->pitch;
+    bool partial = false;
+    for (int x = 0; x < pixels->w; ++x) partial |= static_cast<Uint8>(row[x * 4] - 1) < 254;
+    found = partial;
+  }
+  SDL_UnlockSurface(pixels);
+  return found;
+}
+
+SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, Uint32 format, std::string* error) {
+  if (SDL_Surface* quick = DecodePngQuick(bytes, format)) return quick;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {
     *error = IMG_GetError();
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
   SDL_FreeSurface(s);
-  if (!rgba) *error = SDL_GetError();
-  return rgba;
+  if (!converted) *error = SDL_GetError();
+  return converted;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -144,7 +169,9 @@ struct Texture::_Decode {
   std::mutex mutex;
   bool started = false, finished = false;
   std::shared_ptr<const std::vector<Uint8>> bytes;  // the file, until decoded
+  Uint32 format = SDL_PIXELFORMAT_RGBA32;
   SDL_Surface* surface = nullptr;
+  int partialAlpha = -1;  // looked at by a worker that decoded it, else unknown
   std::string error;
 
   ~_Decode() { SDL_FreeSurface(surface); }
@@ -160,13 +187,16 @@ struct Texture::_Decode {
       file = bytes;
     }
     std::string err;
-    SDL_Surface* s = _DecodeBytes(*file, &err);
+    SDL_Surface* s = _DecodeBytes(*file, format, &err);
+    // A worker has the time to look at the alpha too, which a tile layer asks about on its first frame.
+    const int partial = !needed && s ? _ScanPartialAlpha(s) : -1;
     std::lock_guard lock(mutex);
     if (finished) {
       SDL_FreeSurface(s);
       return;
     }
     surface = s;
+    partialAlpha = partial;
     error = std::move(err);
     finished = true;
     bytes.reset();
@@ -202,11 +232,12 @@ SDL_Surface* Texture::_Pixels() const {
     {
       std::lock_guard lock(_decode->mutex);
       _surface = std::exchange(_decode->surface, nullptr);
+      if (_surface && _decode->partialAlpha >= 0) _partialAlpha = _decode->partialAlpha;
     }
     if (!_surface) {
       Log::Error("cannot decode image " + _name + ": " + _decode->error);
-      _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
-      if (!_surface) _surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+      _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, _decode->format);
+      if (!_surface) _surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, _decode->format);
     }
     _decode.reset();
   }
@@ -267,6 +298,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
     (void)started;
     auto decode = std::make_shared<_Decode>();
     decode->bytes = std::make_shared<const std::vector<Uint8>>(std::move(bytes));
+    decode->format = g_decodeFormat;
     t = std::shared_ptr<Texture>(new Texture(path, info->width, info->height, decode));
     auto& running = _Running();
     std::erase_if(running, [](const std::weak_ptr<_Decode>& d) { return d.expired(); });
@@ -278,12 +310,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string* err
 #endif
   } else {
     std::string err;
-    SDL_Surface* s = _DecodeBytes(bytes, &err);
+    SDL_Surface* s = _DecodeBytes(bytes, g_decodeFormat, &err);
     if (!s) {
       if (error) *error = "cannot load image " + path + ": " + err;
       return nullptr;
     }
-    t = std::make_shared<Texture>(s, path);
+    t = std::shared_ptr<Texture>(new Texture(path, s->w, s->h, nullptr));
+    t->_surface = s;
   }
   cache.byPath[key] = {t, ++cache.clock};
   cache.bytes += _TextureCache::Size(*t);
@@ -306,6 +339,16 @@ void Texture::FinishDecoding() {
   _Running().clear();
 }
 
+void Texture::SetDecodeFormat(Uint32 format) {
+  int bpp = 0;
+  Uint32 r, g, b, a;
+  const bool bytes = SDL_BITSPERPIXEL(format) == 32 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+                     SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) && a != 0;
+  g_decodeFormat = bytes ? format : Uint32{SDL_PIXELFORMAT_RGBA32};
+}
+
+Uint32 Texture::DecodeFormat() { return g_decodeFormat; }
+
 void Texture::ClearCache() {
   _Cache().byPath.clear();
   _Cache().bytes = 0;
@@ -314,26 +357,25 @@ void Texture::ClearCache() {
 SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
   if (slot.texture && slot.device == device.id) return slot.texture;
   _Release(slot);
-  if (device.software && device.pixelFormat && from->format->format != device.pixelFormat) {
-    // Same pixels with an alpha channel in the frame's channel order, converted straight into the
-    // texture (a software texture locks onto its own pixels).
+  if (device.software && device.pixelFormat) {
+    // Same pixels with an alpha channel in the frame's channel order, converted (or, for images
+    // decoded in that order, copied) straight into the texture (a software texture locks onto
+    // its own pixels).
     Uint32 format = SDL_ISPIXELFORMAT_ALPHA(device.pixelFormat) ? device.pixelFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    if (format != from->format->format) {
-      slot.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (slot.texture && SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) == 0) {
-        int converted = SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, format,
-                                          pixels, pitch);
-        SDL_UnlockTexture(slot.texture);
-        if (converted != 0) {
-          SDL_DestroyTexture(slot.texture);
-          slot.texture = nullptr;
-        }
-      } else if (slot.texture) {
+    slot.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (slot.texture && SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) == 0) {
+      int converted =
+          SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, format, pixels, pitch);
+      SDL_UnlockTexture(slot.texture);
+      if (converted != 0) {
         SDL_DestroyTexture(slot.texture);
         slot.texture = nullptr;
       }
+    } else if (slot.texture) {
+      SDL_DestroyTexture(slot.texture);
+      slot.texture = nullptr;
     }
   }
   if (!slot.texture) slot.texture = SDL_CreateTextureFromSurface(device.renderer, from);
@@ -343,23 +385,8 @@ SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surf
 }
 
 bool Texture::HasPartialAlpha() const {
-  if (_partialAlpha < 0) {
-    _partialAlpha = 0;
-    SDL_Surface* pixels = _Pixels();
-    SDL_LockSurface(pixels);
-    const auto* px = static_cast<const Uint8*>(pixels->pixels);
-    // Whole rows without an early exit, so the compiler can test many pixels at once.
-    for (int y = 0; y < pixels->h && !_partialAlpha; ++y) {
-      const Uint8* row = px + y * pixels->pitch;
-      bool partial = false;
-      for (int x = 0; x < pixels->w; ++x) {
-        const Uint8 a = row[x * 4 + 3];
-        partial |= static_cast<Uint8>(a - 1) < 254;
-      }
-      if (partial) _partialAlpha = 1;
-    }
-    SDL_UnlockSurface(pixels);
-  }
+  SDL_Surface* pixels = _Pixels();  // a worker that decoded them may have looked already
+  if (_partialAlpha < 0) _partialAlpha = _ScanPartialAlpha(pixels) ? 1 : 0;
   return _partialAlpha == 1;
 }
 
@@ -373,11 +400,11 @@ bool Texture::OpaqueIn(const SDL_Rect& rect) const {
   SDL_Surface* pixels = _Pixels();
   bool opaque = pixels->w >= rect.x + rect.w && pixels->h >= rect.y + rect.h;
   SDL_LockSurface(pixels);
-  const auto* px = static_cast<const Uint8*>(pixels->pixels);
+  const auto* px = static_cast<const Uint8*>(pixels->pixels) + _AlphaByte(pixels->format);
   for (int y = rect.y; opaque && y < rect.y + rect.h; ++y) {
     const Uint8* row = px + y * pixels->pitch + rect.x * 4;
     Uint8 all = 255;
-    for (int x = 0; x < rect.w; ++x) all &= row[x * 4 + 3];
+    for (int x = 0; x < rect.w; ++x) all &= row[x * 4];
     opaque = all == 255;
   }
   SDL_UnlockSurface(pixels);
@@ -401,7 +428,7 @@ Texture::Scaled* Texture::_FindScaled(float scale, bool silhouette) {
   auto map = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
   SDL_Surface* from = silhouette ? _Silhouette() : _Pixels();
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, map(from->w)), std::max(1, map(from->h)), 32,
-                                                   SDL_PIXELFORMAT_RGBA32);
+                                                   from->format->format);
   if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
     if (to) SDL_FreeSurface(to);
     return nullptr;
@@ -427,12 +454,16 @@ SDL_Surface* Texture::ScaledPixels(float scale, bool silhouette) {
 
 SDL_Surface* Texture::_Silhouette() {
   if (!_silhouette) {
-    _silhouette = SDL_ConvertSurfaceFormat(_Pixels(), SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* pixels = _Pixels();
+    _silhouette = SDL_ConvertSurfaceFormat(pixels, pixels->format->format, 0);
     SDL_LockSurface(_silhouette);
     auto* px = static_cast<Uint8*>(_silhouette->pixels);
+    const int alpha = _AlphaByte(_silhouette->format);
     for (int y = 0; y < _silhouette->h; ++y) {
       Uint8* row = px + y * _silhouette->pitch;
-      for (int x = 0; x < _silhouette->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+      for (int x = 0; x < _silhouette->w; ++x)
+        for (int c = 0; c < 4; ++c)
+          if (c != alpha) row[x * 4 + c] = 255;
     }
     SDL_UnlockSurface(_silhouette);
   }

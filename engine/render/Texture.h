@@ -31,6 +31,11 @@ class Texture {
   static std::shared_ptr<Texture> Load(const std::string& path, std::string* error = nullptr);
   // Decodes every image not decoded yet, or waits for the workers decoding them.
   static void FinishDecoding();
+  // The pixel format images loaded from then on are decoded into: a software renderer's own
+  // (with alpha) makes their upload a plain copy. Formats other than four 8-bit channels with
+  // alpha mean RGBA32, the default.
+  static void SetDecodeFormat(Uint32 format);
+  static Uint32 DecodeFormat();
   // A size x size plain white square (particles, colour images).
   static std::shared_ptr<Texture> White();
   static void ClearCache();
@@ -40,6 +45,7 @@ class Texture {
   const std::string& name() const { return _name; }
   // True once the pixels are there (asking for them then costs nothing).
   bool Decoded() const;
+  // The pixels: RGBA32, or for a loaded image the decode format when it was loaded.
   SDL_Surface* surface() const { return _Pixels(); }
   // True when some pixel is neither opaque nor fully clear (looked at once).
   bool HasPartialAlpha() const;
@@ -52,7 +58,7 @@ class Texture {
   // A copy resampled by `scale` (software renderers blit unscaled images many times faster);
   // `rect` is mapped into the copy. Falls back to the plain texture for scale 1.
   SDL_Texture* GetScaled(const RenderDevice& device, float scale, bool silhouette, SDL_Rect& rect);
-  // The pixels (RGBA32) GetScaled uploads for that scale, without uploading them.
+  // The pixels (in the format of surface()) GetScaled uploads for that scale, without uploading them.
   SDL_Surface* ScaledPixels(float scale, bool silhouette);
 
  private:

@@ -162,8 +162,8 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 }  // namespace
 
 // The quick decoder takes the kinds of PNG the game ships and gives SDL_image's pixels for every
-// row filter; the other kinds it leaves to SDL_image, and Texture::Load gives the same pixels
-// whichever decoder ran.
+// row filter, in RGBA32 or a renderer's byte order; the other kinds it leaves to SDL_image, and
+// Texture::Load gives the same pixels whichever decoder ran.
 TEST(PngQuickDecode, GivesSdlImagesPixelsAndLeavesOtherKindsToIt) {
   struct Case {
     const char* what;
@@ -200,11 +200,23 @@ TEST(PngQuickDecode, GivesSdlImagesPixelsAndLeavesOtherKindsToIt) {
 
     const std::string path = folder / "image.png";
     WriteFile(path, png);
-    Texture::ClearCache();
-    std::string error;
-    auto t = Texture::Load(path, &error);
-    ASSERT_TRUE(t) << error;
-    EXPECT_TRUE(SamePixels(t->surface(), want));
+    // ARGB8888 is the headless frame's order; BGRA8888 keeps alpha in the other end of the pixel.
+    for (Uint32 format : {Uint32{SDL_PIXELFORMAT_RGBA32}, Uint32{SDL_PIXELFORMAT_ARGB8888}, Uint32{SDL_PIXELFORMAT_BGRA8888}}) {
+      SCOPED_TRACE(SDL_GetPixelFormatName(format));
+      SDL_Surface* wantHere = SDL_ConvertSurfaceFormat(want, format, 0);
+      SDL_Surface* quickHere = DecodePngQuick(png, format);
+      if (c.quick && PngQuickDecodeBuiltIn()) EXPECT_TRUE(SamePixels(quickHere, wantHere));
+      if (!c.quick) EXPECT_EQ(quickHere, nullptr);
+      SDL_FreeSurface(quickHere);
+      Texture::SetDecodeFormat(format);
+      Texture::ClearCache();
+      std::string error;
+      auto t = Texture::Load(path, &error);
+      ASSERT_TRUE(t) << error;
+      EXPECT_TRUE(SamePixels(t->surface(), wantHere));
+      SDL_FreeSurface(wantHere);
+    }
+    Texture::SetDecodeFormat(SDL_PIXELFORMAT_RGBA32);
     SDL_FreeSurface(want);
   }
   Texture::ClearCache();
@@ -339,6 +351,73 @@ TEST_F(LazyImageTest, TheFirstFrameThatDrawsAnImageShowsIt) {
   EXPECT_TRUE(Near(At(2.5f, 0), {0, 0, 0, 255})) << "a broken image draws nothing";
   EXPECT_TRUE(log.Contains("cannot decode image " + folder / "broken.png"));
   EXPECT_TRUE(green->Decoded());
+  Texture::ClearCache();
+}
+
+// A software renderer has images decoded in its frame's byte order. Drawn every way a sprite
+// is drawn (as it is, scaled through a resampled copy, turned through a kept copy, mirrored,
+// flashing through its silhouette, half-transparent), they give the frame an RGBA32 image gives.
+TEST_F(LazyImageTest, ImagesDecodedInTheFramesOrderDrawAsRgbaOnes) {
+  test_support::TempFolder folder("decodeorder");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 13, 9, 32, SDL_PIXELFORMAT_RGBA32);
+  rt.random.Seed(3);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const int roll = rt.random.Range(0, 6);
+      const Uint8 a = roll == 0 ? 0 : roll == 1 ? 100 : 255;
+      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+          SDL_MapRGBA(s->format, static_cast<Uint8>(rt.random.Range(0, 256)), static_cast<Uint8>(rt.random.Range(0, 256)),
+                      static_cast<Uint8>(rt.random.Range(0, 256)), a);
+    }
+  ASSERT_EQ(IMG_SavePNG(s, (folder / "rgba.png").c_str()), 0);
+  ASSERT_EQ(IMG_SavePNG(s, (folder / "framed.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  Texture::ClearCache();
+  ASSERT_EQ(Texture::DecodeFormat(), Uint32{SDL_PIXELFORMAT_ARGB8888}) << "the headless renderer asks for its order";
+  Texture::SetDecodeFormat(SDL_PIXELFORMAT_RGBA32);
+  std::string error;
+  auto rgba = Texture::Load(folder / "rgba.png", &error);
+  Texture::SetDecodeFormat(SDL_PIXELFORMAT_ARGB8888);
+  auto framed = Texture::Load(folder / "framed.png", &error);
+  ASSERT_TRUE(rgba && framed) << error;
+  EXPECT_EQ(rgba->surface()->format->format, Uint32{SDL_PIXELFORMAT_RGBA32});
+  EXPECT_EQ(framed->surface()->format->format, Uint32{SDL_PIXELFORMAT_ARGB8888});
+  EXPECT_EQ(rgba->HasPartialAlpha(), framed->HasPartialAlpha());
+
+  struct Case {
+    const char* what;
+    float orthographicSize;
+    float angle;
+    bool flipX;
+    float flash;
+  };
+  const Case cases[] = {
+      {"as it is", 5, 0, false, 0},      {"scaled", 3.7f, 0, false, 0},        {"turned", 5, 33, false, 0},
+      {"scaled and turned", 3.7f, -71, false, 0}, {"mirrored", 4.2f, 0, true, 0}, {"flashing", 3.7f, 0, false, 0.6f},
+      {"turned and flashing", 5, 120, false, 1},
+  };
+  camera->backgroundColor = Color{0.2f, 0.6f, 0.4f, 1};
+  std::vector<Uint32> frames[2];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->orthographicSize = c.orthographicSize;
+    for (int i = 0; i < 2; ++i) {
+      auto sprite = std::make_shared<Sprite>(*Sprite::FromTexture(i == 0 ? rgba : framed, 4));
+      SpriteRenderer* sr = AddSprite("image", {0.3f, -0.2f, 0}, sprite);
+      sr->transform().SetEulerAngles({0, 0, c.angle});
+      sr->flipX = c.flipX;
+      if (c.flash > 0) {
+        sr->material().SetFloat("_FlashAmount", c.flash);
+        sr->material().SetColor("_FlashColor", Color{1, 0.2f, 0.1f, 1});
+      }
+      Frame();
+      frames[i].resize(100 * 100);
+      SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, frames[i].data(), 100 * 4);
+      rt.Destroy(sr->gameObject());
+      rt.Step(0);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+  }
   Texture::ClearCache();
 }
 

@@ -137,13 +137,17 @@ TEST(TextureCache, ImagesDecodedAsideGiveTheFilesPixels) {
 }  // namespace
 
 // Static tile layers are cached as textures only when no pixel blends partly; the scan must see
-// one blending pixel anywhere, including the last one, and not mistake clear or solid ones.
+// one blending pixel anywhere, including the last one, and not mistake clear or solid ones. Tiles
+// are copied unblended only when every pixel of theirs is solid. The answers are the same for an
+// image made in memory and for a file decoded in either byte order, by a worker or not.
 TEST(TextureCache, PartialAlphaIsFoundAtAnyPixelAndOnlyBetweenClearAndSolid) {
   struct Case {
     Uint8 alpha;
     int x, y;
     bool partial;
   };
+  test_support::TempFolder folder("alphascan");
+  int n = 0;
   for (const Case& c : {Case{255, 0, 0, false}, Case{0, 6, 4, false}, Case{1, 0, 0, true}, Case{254, 6, 4, true},
                         Case{128, 3, 2, true}}) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
@@ -152,7 +156,28 @@ TEST(TextureCache, PartialAlphaIsFoundAtAnyPixelAndOnlyBetweenClearAndSolid) {
     SDL_Rect clear{0, 1, 7, 1};
     SDL_FillRect(s, &clear, SDL_MapRGBA(s->format, 0, 0, 0, 0));
     static_cast<Uint8*>(s->pixels)[c.y * s->pitch + c.x * 4 + 3] = c.alpha;
-    Texture t(s, "alpha");
-    EXPECT_EQ(t.HasPartialAlpha(), c.partial) << "alpha " << int(c.alpha) << " at " << c.x << "," << c.y;
+    const std::string path = folder / ("alpha" + std::to_string(n++) + ".png");
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    std::vector<std::shared_ptr<Texture>> images = {std::make_shared<Texture>(s, "alpha")};
+    for (Uint32 format : {Uint32{SDL_PIXELFORMAT_RGBA32}, Uint32{SDL_PIXELFORMAT_ARGB8888}, Uint32{SDL_PIXELFORMAT_BGRA8888}}) {
+      Texture::SetDecodeFormat(format);
+      Texture::ClearCache();
+      images.push_back(Texture::Load(path));
+      ASSERT_TRUE(images.back());
+    }
+    Texture::SetDecodeFormat(SDL_PIXELFORMAT_RGBA32);
+    const bool solidPixel = c.alpha == 255;
+    for (const auto& t : images) {
+      SCOPED_TRACE(SDL_GetPixelFormatName(t->surface()->format->format));
+      EXPECT_EQ(t->HasPartialAlpha(), c.partial) << "alpha " << int(c.alpha) << " at " << c.x << "," << c.y;
+      // The rows below the clear one, with the changed pixel in them or beside them.
+      const SDL_Rect around{std::max(0, c.x - 1), 2, 2, 3}, beside{c.x == 0 ? 3 : 0, 2, 3, 3};
+      EXPECT_EQ(t->OpaqueIn(around), solidPixel || c.y < 2);
+      EXPECT_TRUE(t->OpaqueIn(beside));
+      EXPECT_FALSE(t->OpaqueIn({0, 0, 7, 2})) << "the clear row";
+      EXPECT_FALSE(t->OpaqueIn({5, 2, 3, 2})) << "a rectangle reaching out of the image";
+      EXPECT_TRUE(t->OpaqueIn(beside)) << "asked again";
+    }
   }
+  Texture::ClearCache();
 }
