@@ -354,14 +354,20 @@ void Texture::ClearCache() {
   _Cache().bytes = 0;
 }
 
+Uint32 Texture::_SoftwareFormat(const RenderDevice& device) {
+  if (!device.software || !device.pixelFormat) return 0;
+  return SDL_ISPIXELFORMAT_ALPHA(device.pixelFormat) ? device.pixelFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+}
+
+int Texture::_ScaledSide(int side, float scale) { return std::max(1, static_cast<int>(std::lround(side * scale))); }
+
 SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
   if (slot.texture && slot.device == device.id) return slot.texture;
   _Release(slot);
-  if (device.software && device.pixelFormat) {
+  if (const Uint32 format = _SoftwareFormat(device)) {
     // Same pixels with an alpha channel in the frame's channel order, converted (or, for images
     // decoded in that order, copied) straight into the texture (a software texture locks onto
     // its own pixels).
-    Uint32 format = SDL_ISPIXELFORMAT_ALPHA(device.pixelFormat) ? device.pixelFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
     slot.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
     void* pixels = nullptr;
     int pitch = 0;
@@ -425,30 +431,78 @@ Texture::Scaled* Texture::_FindScaled(float scale, bool silhouette) {
     SDL_FreeSurface(_scaled.front().surface);
     _scaled.erase(_scaled.begin());
   }
-  auto map = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-  SDL_Surface* from = silhouette ? _Silhouette() : _Pixels();
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, map(from->w)), std::max(1, map(from->h)), 32,
+  _scaled.push_back({scale, silhouette, {}, nullptr});
+  return &_scaled.back();
+}
+
+void Texture::_DropScaled(Scaled* v) {
+  _Release(v->upload);
+  SDL_FreeSurface(v->surface);
+  _scaled.erase(_scaled.begin() + (v - _scaled.data()));
+}
+
+SDL_Surface* Texture::_ScaledSurface(Scaled& v) {
+  if (v.surface) return v.surface;
+  SDL_Surface* from = v.silhouette ? _Silhouette() : _Pixels();
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, _ScaledSide(from->w, v.scale), _ScaledSide(from->h, v.scale), 32,
                                                    from->format->format);
   if (!to || SDL_SoftStretchLinear(from, nullptr, to, nullptr) != 0) {
     if (to) SDL_FreeSurface(to);
     return nullptr;
   }
-  _scaled.push_back({scale, silhouette, {}, to});
-  return &_scaled.back();
+  v.surface = to;
+  return to;
+}
+
+SDL_Texture* Texture::_UploadScaled(const RenderDevice& device, Scaled& v) {
+  if (v.upload.texture && v.upload.device == device.id) return v.upload.texture;
+  SDL_Surface* from = v.silhouette ? _Silhouette() : _Pixels();
+  const Uint32 format = _SoftwareFormat(device);
+  if (!v.surface && format && from->format->format == format) {
+    // Resampled straight into the texture, which has the image's byte order: no pixels of the
+    // copy's own to make, fill and copy again (they are made only if asked for).
+    _Release(v.upload);
+    const int w = _ScaledSide(from->w, v.scale), h = _ScaledSide(from->h, v.scale);
+    SDL_Texture* t = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool made = false;
+    if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+      SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+      made = into && SDL_SoftStretchLinear(from, nullptr, into, nullptr) == 0;
+      SDL_FreeSurface(into);
+      SDL_UnlockTexture(t);
+    }
+    if (made) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      v.upload = {device.id, t};
+      return t;
+    }
+    if (t) SDL_DestroyTexture(t);
+  }
+  SDL_Surface* s = _ScaledSurface(v);
+  return s ? _Upload(device, v.upload, s) : nullptr;
 }
 
 SDL_Texture* Texture::GetScaled(const RenderDevice& device, float scale, bool silhouette, SDL_Rect& rect) {
-  if (std::fabs(scale - 1) < 1e-3f || scale <= 0) return silhouette ? GetSilhouette(device) : Get(device);
+  Scaled* v = _FindScaled(scale, silhouette);
+  SDL_Texture* t = v ? _UploadScaled(device, *v) : nullptr;
+  if (!t) {
+    // No copy at that scale (or none could be made): the image itself, the rectangle as it is.
+    if (v) _DropScaled(v);
+    return silhouette ? GetSilhouette(device) : Get(device);
+  }
   auto map = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
   int x0 = map(rect.x), y0 = map(rect.y);
   rect = {x0, y0, std::max(1, map(rect.x + rect.w) - x0), std::max(1, map(rect.y + rect.h) - y0)};
-  Scaled* v = _FindScaled(scale, silhouette);
-  if (!v) return silhouette ? GetSilhouette(device) : Get(device);
-  return _Upload(device, v->upload, v->surface);
+  return t;
 }
 
 SDL_Surface* Texture::ScaledPixels(float scale, bool silhouette) {
-  if (Scaled* v = _FindScaled(scale, silhouette)) return v->surface;
+  if (Scaled* v = _FindScaled(scale, silhouette)) {
+    if (SDL_Surface* s = _ScaledSurface(*v)) return s;
+    _DropScaled(v);
+  }
   return silhouette ? _Silhouette() : _Pixels();
 }
 

@@ -66,16 +66,21 @@ class Texture {
     uint64_t device = 0;
     SDL_Texture* texture = nullptr;
   };
+  // The texture format a software device gets images in (with alpha); 0 for other devices.
+  static Uint32 _SoftwareFormat(const RenderDevice& device);
+  static int _ScaledSide(int side, float scale);
   SDL_Texture* _Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from);
   void _Release(Upload& slot);
-  struct Scaled;
-  Scaled* _FindScaled(float scale, bool silhouette);  // null for scale 1 or when it cannot be made
   struct Scaled {
     float scale = 0;
     bool silhouette = false;
     Upload upload;
-    SDL_Surface* surface = nullptr;
+    SDL_Surface* surface = nullptr;  // made when asked for, or when the upload needs them
   };
+  Scaled* _FindScaled(float scale, bool silhouette);  // null for scale 1
+  void _DropScaled(Scaled* v);
+  SDL_Surface* _ScaledSurface(Scaled& v);  // null when it cannot be made
+  SDL_Texture* _UploadScaled(const RenderDevice& device, Scaled& v);
   struct _Decode;
   Texture(std::string name, int width, int height, std::shared_ptr<_Decode> decode);
   static std::vector<std::weak_ptr<_Decode>>& _Running();
