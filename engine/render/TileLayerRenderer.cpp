@@ -258,6 +258,8 @@ bool TileLayerRenderer::_DrawCached(RenderContext& ctx, const _Cells& inView, SD
   ++vc->usesSinceBuild;
   SDL_Renderer* r = ctx.device.renderer;
   SDL_Rect dst{dx, dy, vc->w, vc->h};
+  const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+  SDL_SetTextureBlendMode(vc->texture, vc->opaque && untinted ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(vc->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(vc->texture, c.a);
   SDL_Rect clip;
@@ -338,7 +340,10 @@ bool TileLayerRenderer::_Build(RenderContext& ctx, _ViewCache& vc) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
+  const int copiedBefore = _opaqueCopies;
   _DrawCells(ctx, cells, {255, 255, 255, 255}, vc.x, vc.y);
+  // Grid tiles meet edge to edge: with one opaque tile copied into every cell, no pixel is left clear.
+  vc.opaque = _opaqueCopies - copiedBefore == (cells.col1 - cells.col0 + 1) * (cells.row1 - cells.row0 + 1);
   SDL_SetRenderTarget(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, blend);
   SDL_SetRenderDrawColor(r, cr, cg, cb, ca);

@@ -67,6 +67,7 @@ class TileLayerRenderer : public Renderer {
     std::vector<int> xs, ys;
     int usesSinceBuild = 0;
     int pause = 0;  // draws left without the cache after it proved useless
+    bool opaque = false;  // every pixel came from an opaque tile copied in: shown without blending
   };
 
   _Cells _CellsIn(const RenderContext& ctx, Vec2 min, Vec2 max) const;

@@ -122,9 +122,9 @@ class TileViewCacheTest : public RenderFixture {
 
   // Four tiles in a row; `partialAlpha` puts half-transparent pixels in, `animated` makes tile 0
   // step through tiles 1 and 2, `diagonal` flips some tiles about their diagonal. `opaqueTiles`
-  // leaves the first two tiles without holes.
+  // leaves the first two tiles without holes; `solid` fills every cell with one of them, unflipped.
   std::shared_ptr<tiled::Map> MakeMap(const std::string& name, bool partialAlpha, bool animated, bool diagonal = true,
-                                      bool opaqueTiles = false) {
+                                      bool opaqueTiles = false, bool solid = false) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTile * 4, kTile, 32, SDL_PIXELFORMAT_RGBA32);
     rt.random.Seed(7);
     for (int y = 0; y < s->h; ++y)
@@ -162,7 +162,7 @@ class TileViewCacheTest : public RenderFixture {
     const uint32_t flat[] = {0, tiled::kFlipH, tiled::kFlipV, tiled::kFlipH | tiled::kFlipV, 0};
     const uint32_t* kinds = diagonal ? flips : flat;
     for (int i = 0; i < layer.width * layer.height; ++i)
-      layer.data.push_back(i % 11 == 3 ? 0 : (1 + (i * 7) % 4) | kinds[(i / 3) % 5]);
+      layer.data.push_back(solid ? 1 + i % 2 : i % 11 == 3 ? 0 : (1 + (i * 7) % 4) | kinds[(i / 3) % 5]);
     m->layers.push_back(layer);
     return m;
   }
@@ -250,6 +250,7 @@ TEST_F(TileViewCacheTest, OpaqueTilesCopiedUnblendedGiveTheBlendedPixels) {
     Color tint = Color::White();
     bool copies = true;  // whether some tile must have gone the unblended way
     bool diagonal = true;
+    bool solid = false;  // the view texture is then wholly opaque and shown without blending
   };
   const Case cases[] = {
       {"tiles scaled by whole pixels", 4.5f, {0, 0, 1, 1}, false},
@@ -262,11 +263,14 @@ TEST_F(TileViewCacheTest, OpaqueTilesCopiedUnblendedGiveTheBlendedPixels) {
       {"faded: every tile blends", 3.7f, {0, 0, 1, 1}, false, {1, 1, 1, 0.5f}, false},
       // The view texture of a faded layer holds its untinted tiles, which may be copied.
       {"faded through the view texture", 4.5f, {0, 0, 1, 1}, false, {1, 1, 1, 0.5f}, true, false},
+      {"solid layer", 4.5f, {0, 0, 1, 1}, false, Color::White(), true, false, true},
+      {"solid layer, letterboxed", 3.375f, {0, 0.125f, 1, 0.75f}, false, Color::White(), true, false, true},
+      {"solid layer, faded", 4.5f, {0, 0, 1, 1}, false, {1, 1, 1, 0.5f}, true, false, true},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto map = MakeMap("o" + std::to_string(n++), c.partialAlpha, false, c.diagonal, true);
+    auto map = MakeMap("o" + std::to_string(n++), c.partialAlpha, false, c.diagonal, true, c.solid);
     GameObject* go = rt.CreateObject("Floor");
     go->transform().SetPosition({-20, -12, 0});
     std::string err;
