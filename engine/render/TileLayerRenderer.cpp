@@ -16,6 +16,11 @@ bool _PropertyIsFalse(const tiled::Properties& props, std::string_view name) {
 
 const bool g_hooked = [] {
   Content::AddTileLayerHook(&TileLayerRenderer::AttachToLayer);
+  // Ahead of a load, the map's tileset images: read now, decoded on cores with time to spare.
+  Content::AddMapPreparer([](const std::shared_ptr<const tiled::Map>& map) {
+    for (const tiled::Tileset& ts : map->tilesets)
+      if (!ts.image.empty()) Texture::Load(ts.image, nullptr);
+  });
   return true;
 }();
 }  // namespace
