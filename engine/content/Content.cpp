@@ -589,6 +589,10 @@ void Content::SetRoot(std::string dir) {
 }
 
 std::string Content::TemplateFile(const std::string& resourcePath) {
+  // Asked for every object built: plain names are joined as strings, as the path join would.
+  const std::string& root = RootDir();
+  if (!root.empty() && root.back() != '/' && !resourcePath.empty() && resourcePath.front() != '/')
+    return root + "/templates/" + resourcePath + ".json";
   return (fs::path(RootDir()) / "templates" / (resourcePath + ".json")).string();
 }
 

@@ -102,6 +102,9 @@ class ComponentRegistry {
   ComponentType& _Add(const std::string& name, std::type_index type);
   std::map<std::string, std::unique_ptr<ComponentType>> _byName;
   std::map<std::type_index, ComponentType*> _byType;
+  // Short names already looked up (templates name most components without their prefix);
+  // emptied whenever a type is added.
+  mutable std::map<std::string, const ComponentType*, std::less<>> _byShortName;
 };
 
 #define ENGINE_REGISTER_PASTE2(a, b) a##b
