@@ -365,12 +365,10 @@ class TiledScenePlan : public ScenePlan {
   // one template a step.
   bool PrepareStep(Runtime&) override {
     const auto& preparers = MapPreparers();
-    if (_prepared < preparers.size()) {
-      preparers[_prepared++](map);
-      return true;
-    }
-    if (_prepared == preparers.size()) {
-      ++_prepared;
+    for (; _prepared < preparers.size(); ++_prepared, _piece = 0)
+      if (preparers[_prepared](map, _piece++)) return true;
+    if (!_listed) {
+      _listed = true;
       std::function<void(const tiled::Layer&)> list = [&](const tiled::Layer& l) {
         for (auto& sub : l.layers) list(sub);
         for (auto& o : l.objects)
@@ -431,7 +429,8 @@ class TiledScenePlan : public ScenePlan {
   }
 
  private:
-  size_t _prepared = 0;  // map preparers run so far; one more once the templates are listed
+  size_t _prepared = 0, _piece = 0;  // the map preparer at work and its next piece
+  bool _listed = false;
   std::vector<std::string> _templates;  // still to prepare, in the order the map places them
 
   // Reads every field of the template's objects (nested templates and children included) that
