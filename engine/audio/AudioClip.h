@@ -78,6 +78,7 @@ class AudioStream {
 
 template <>
 struct FieldCodec<AudioClipHandle> {
+  static constexpr bool kReadsFiles = true;
   static bool Read(AudioClipHandle& out, const Json& j, FieldContext&, std::string* err);
   static Json Write(const AudioClipHandle& v) { return v ? Json(v->name) : Json(nullptr); }
 };

@@ -31,6 +31,11 @@ std::vector<Content::MapHook>& MapHooks() {
   return h;
 }
 
+std::vector<Content::MapPreparer>& MapPreparers() {
+  static std::vector<Content::MapPreparer> p;
+  return p;
+}
+
 struct CachedJson {
   std::shared_ptr<const Json> json;
   std::string error;
@@ -52,7 +57,9 @@ const std::string& FileLabel(const std::string& file) {
   auto it = labels.find(file);
   if (it != labels.end()) return it->second;
   std::error_code ec;
-  fs::path rel = fs::relative(file, RootDir(), ec);
+  // Most files are named from the root itself: spelt out lexically, no file system question.
+  fs::path rel = fs::path(file).lexically_normal().lexically_relative(fs::path(RootDir()).lexically_normal());
+  if (rel.empty() || rel.native().rfind("..", 0) == 0) rel = fs::relative(file, RootDir(), ec);
   std::string label = file;
   if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) label = "content/" + rel.generic_string();
   return labels.emplace(file, std::move(label)).first->second;
@@ -354,6 +361,28 @@ class TiledScenePlan : public ScenePlan {
  public:
   std::shared_ptr<const tiled::Map> map;
 
+  // The services' map preparers first, then the files named by the templates the map places,
+  // one template a step.
+  bool PrepareStep(Runtime&) override {
+    const auto& preparers = MapPreparers();
+    for (; _prepared < preparers.size(); ++_prepared, _piece = 0)
+      if (preparers[_prepared](map, _piece++)) return true;
+    if (!_listed) {
+      _listed = true;
+      std::function<void(const tiled::Layer&)> list = [&](const tiled::Layer& l) {
+        for (auto& sub : l.layers) list(sub);
+        for (auto& o : l.objects)
+          if (!o.type.empty() && std::find(_templates.begin(), _templates.end(), o.type) == _templates.end())
+            _templates.push_back(o.type);
+      };
+      for (auto& l : map->layers) list(l);
+    }
+    if (_templates.empty()) return false;
+    PreloadTemplate(_templates.front(), 0);
+    _templates.erase(_templates.begin());
+    return true;
+  }
+
   bool Build(Runtime& rt, Scene& scene, std::string* error) override {
     const std::string label = FileLabel(map->path);
     GameObject* mapObject = rt.CreateDormant("Map", nullptr, &scene);
@@ -400,6 +429,34 @@ class TiledScenePlan : public ScenePlan {
   }
 
  private:
+  size_t _prepared = 0, _piece = 0;  // the map preparer at work and its next piece
+  bool _listed = false;
+  std::vector<std::string> _templates;  // still to prepare, in the order the map places them
+
+  // Reads every field of the template's objects (nested templates and children included) that
+  // names files, the way the build will; nothing is built.
+  static void PreloadTemplate(const std::string& resourcePath, int depth) {
+    std::string ignored;
+    if (auto j = LoadJson(Content::TemplateFile(resourcePath), &ignored)) PreloadNode(*j, depth);
+  }
+  static void PreloadNode(const Json& node, int depth) {
+    if (!node.is_object() || depth > 32) return;  // as deep as a build goes
+    if (auto sub = node.find("template"); sub != node.end() && sub->is_string())
+      PreloadTemplate(sub->get<std::string>(), depth + 1);
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+      for (const Json& c : *comps) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string() || !c.contains("fields") ||
+            !c["fields"].is_object())
+          continue;
+        const ComponentType* type = ComponentRegistry::Get().Find(c["type"].get<std::string>());
+        if (!type) continue;
+        for (auto& [name, value] : c["fields"].items())
+          if (const FieldInfo* f = ComponentRegistry::Get().FindField(*type, name); f && f->preload) f->preload(value);
+      }
+    if (auto children = node.find("children"); children != node.end() && children->is_array())
+      for (const Json& child : *children) PreloadNode(child, depth + 1);
+  }
+
   template <class Ov>
   bool _PlaceObject(Runtime& rt, Scene& scene, TemplateBuilder& builder, MapContext& mapCtx, const tiled::MapObject& obj,
                     double ox, double oy, const std::string& label, const tiled::Layer& layer, std::vector<Ov>& overrides,
@@ -531,6 +588,10 @@ void Content::SetRoot(std::string dir) {
 }
 
 std::string Content::TemplateFile(const std::string& resourcePath) {
+  // Asked for every object built: plain names are joined as strings, as the path join would.
+  const std::string& root = RootDir();
+  if (!root.empty() && root.back() != '/' && !resourcePath.empty() && resourcePath.front() != '/')
+    return root + "/templates/" + resourcePath + ".json";
   return (fs::path(RootDir()) / "templates" / (resourcePath + ".json")).string();
 }
 
@@ -545,6 +606,8 @@ void Content::ClearCaches() { JsonCache().clear(); }
 
 void Content::AddTileLayerHook(TileLayerHook hook) { TileHooks().push_back(std::move(hook)); }
 void Content::AddMapHook(MapHook hook) { MapHooks().push_back(std::move(hook)); }
+
+void Content::AddMapPreparer(MapPreparer preparer) { MapPreparers().push_back(std::move(preparer)); }
 
 Vec2 Content::MapToWorld(const tiled::Map& map, double px, double py) {
   double tw = map.tileWidth > 0 ? map.tileWidth : 1, th = map.tileHeight > 0 ? map.tileHeight : 1;

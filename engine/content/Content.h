@@ -38,6 +38,11 @@ class Content {
       std::function<bool(const std::shared_ptr<const tiled::Map>& map, GameObject* mapObject, std::string* error)>;
   static void AddTileLayerHook(TileLayerHook hook);
   static void AddMapHook(MapHook hook);
+  // Called when the runtime prepares a scene ahead of its load (PrepareScene), with pieces 0,
+  // 1, 2... one a step, until it returns false (nothing left): each loads what its service
+  // will need for the map into that service's caches, a piece small enough for one frame.
+  using MapPreparer = std::function<bool(const std::shared_ptr<const tiled::Map>& map, size_t piece)>;
+  static void AddMapPreparer(MapPreparer preparer);
 
   // Tiled pixels (y down) to world units (one tile = one unit, y up).
   static Vec2 MapToWorld(const tiled::Map& map, double px, double py);

@@ -67,6 +67,12 @@ std::optional<E> EnumParse(std::string_view name) {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// Codecs of values read from files (images, sounds) say `static constexpr bool kReadsFiles = true;`:
+// a scene prepared ahead of its load reads such fields into a scratch value, which leaves the
+// files in their caches for the load.
+template <class F>
+concept ReadsFiles = requires { requires FieldCodec<F>::kReadsFiles; };
+
 template <>
 struct FieldCodec<bool> {
   static bool Read(bool& out, const Json& j, FieldContext&, std::string* err);
@@ -135,6 +141,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
+  static constexpr bool kReadsFiles = ReadsFiles<T>;
   static bool Read(std::vector<T>& out, const Json& j, FieldContext& ctx, std::string* err) {
     if (!j.is_array()) {
       *err = std::string("expected a list, got ") + JsonTypeName(j);

@@ -10,6 +10,7 @@ ComponentRegistry& ComponentRegistry::Get() {
 }
 
 ComponentType& ComponentRegistry::_Add(const std::string& name, std::type_index type) {
+  _byShortName.clear();
   auto& slot = _byName[name];
   if (slot) Log::Error("Component type '", name, "' is registered twice");
   slot = std::make_unique<ComponentType>();
@@ -22,14 +23,19 @@ ComponentType& ComponentRegistry::_Add(const std::string& name, std::type_index 
 const ComponentType* ComponentRegistry::Find(const std::string& name) const {
   auto it = _byName.find(name);
   if (it != _byName.end()) return it->second.get();
+  if (auto known = _byShortName.find(name); known != _byShortName.end()) return known->second;
   const ComponentType* found = nullptr;
   for (auto& [full, t] : _byName) {
     size_t dot = full.rfind('.');
     if (dot != std::string::npos && full.compare(dot + 1, std::string::npos, name) == 0) {
-      if (found) return nullptr;  // ambiguous short name
+      if (found) {
+        found = nullptr;  // ambiguous short name
+        break;
+      }
       found = t.get();
     }
   }
+  _byShortName.emplace(name, found);
   return found;
 }
 

@@ -23,6 +23,9 @@ struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const Json&, FieldContext&, std::string*)> read;
   std::function<Json(const Component&)> write;
+  // Fields whose values are read from files: reads a value into a scratch one, so the files
+  // wait in their caches (errors are left for the real read). Null for other fields.
+  std::function<void(const Json&)> preload;
 };
 
 struct ComponentType {
@@ -47,12 +50,24 @@ class ComponentRegistry {
     template <class Owner, class F>
     void Field(const std::string& name, F Owner::*member) {
       static_assert(std::is_base_of_v<Owner, T>);
+      std::function<void(const Json&)> preload;
+      if constexpr (ReadsFiles<F>)
+        preload = [](const Json& j) {
+          struct : FieldContext {
+            GameObject* ResolveObject(const Json&, std::string*) override { return nullptr; }
+            std::string DescribeObject(const GameObject*) const override { return {}; }
+          } noObjects;
+          F scratch{};
+          std::string ignored;
+          FieldCodec<F>::Read(scratch, j, noObjects, &ignored);
+        };
       _t.fields.push_back(FieldInfo{
           name,
           [member](Component& c, const Json& j, FieldContext& ctx, std::string* err) {
             return FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx, err);
           },
-          [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); }});
+          [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); },
+          std::move(preload)});
     }
     // A field set through a function (for properties with side effects).
     void Setter(const std::string& name, std::function<bool(T&, const Json&, FieldContext&, std::string*)> set) {
@@ -87,6 +102,9 @@ class ComponentRegistry {
   ComponentType& _Add(const std::string& name, std::type_index type);
   std::map<std::string, std::unique_ptr<ComponentType>> _byName;
   std::map<std::type_index, ComponentType*> _byType;
+  // Short names already looked up (templates name most components without their prefix);
+  // emptied whenever a type is added.
+  mutable std::map<std::string, const ComponentType*, std::less<>> _byShortName;
 };
 
 #define ENGINE_REGISTER_PASTE2(a, b) a##b

@@ -9,7 +9,10 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
+#include <string_view>
 
 namespace engine::tiled {
 
@@ -222,15 +225,30 @@ bool NestsDeeper(const json& v, int limit) {
   return false;
 }
 
+// The plain DOM builder, stopped at the first container nested too deep (before it is built).
+struct BoundedDom : nlohmann::detail::json_sax_dom_parser<json> {
+  using Base = nlohmann::detail::json_sax_dom_parser<json>;
+  explicit BoundedDom(json& into) : Base(into, true) {}
+  bool start_object(std::size_t n) { return _Enter() && Base::start_object(n); }
+  bool start_array(std::size_t n) { return _Enter() && Base::start_array(n); }
+  bool end_object() { return --depth, Base::end_object(); }
+  bool end_array() { return --depth, Base::end_array(); }
+  int depth = 0;
+  bool tooDeep = false;
+
+ private:
+  bool _Enter() {
+    if (++depth > kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;
+  }
+};
+
 json ParseJson(const std::string& text, const std::string& displayName) {
   try {
-    bool tooDeep = false;
-    const json::parser_callback_t bound = [&tooDeep](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxJsonDepth) tooDeep = true;
-      return !tooDeep;
-    };
-    json j = json::parse(text, bound);
-    if (tooDeep) {
+    json j;
+    BoundedDom dom(j);
+    json::sax_parse(text, &dom);
+    if (dom.tooDeep) {
       throw Failure{displayName + ": invalid JSON: nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
     }
     return j;
@@ -315,6 +333,50 @@ std::string ClassOrType(const Ctx& ctx, const json& obj) {
   return type.empty() ? cls : type;
 }
 
+// A file as one parse read it, so a kept result can be checked against the disk: an edited
+// map or tileset is parsed again, however little time passed since the last read.
+struct FileStamp {
+  std::string path;
+  size_t size = 0, hash = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp Stamp(const std::string& path, const std::string& text) {
+  return {path, text.size(), std::hash<std::string_view>{}(text)};
+}
+
+// Parsed external tilesets and maps, kept for the next map or load that names them (most levels
+// share their tilesets). Only whole successes are kept, so errors always come from a fresh parse.
+struct ParseCache {
+  struct KeptTileset {
+    FileStamp file;
+    Tileset tileset;  // as parsed: no firstgid, no source
+    uint64_t used = 0;
+  };
+  struct KeptMap {
+    std::vector<FileStamp> files;  // the map first, then every tileset and template it read
+    std::shared_ptr<const Map> map;
+    uint64_t used = 0;
+  };
+  static constexpr size_t kMaxTilesets = 256, kMaxMaps = 16;
+  std::mutex mutex;
+  std::map<std::string, KeptTileset> tilesets;
+  std::map<std::string, KeptMap> maps;
+  uint64_t clock = 0;
+
+  template <typename Entries>
+  static void DropOldest(Entries& entries, size_t keep) {
+    while (entries.size() > keep) {
+      auto oldest = std::min_element(entries.begin(), entries.end(),
+                                     [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+      entries.erase(oldest);
+    }
+  }
+};
+ParseCache& Kept() {
+  static ParseCache c;
+  return c;
+}
+
 class Loader {
  public:
   explicit Loader(const std::string& mapPath) : mapPath_(mapPath), mapDir_(fs::path(mapPath).parent_path()) {}
@@ -395,11 +457,31 @@ class Loader {
       srcCtx.Fail("external XML tilesets (.tsx) are not supported; save the tileset as JSON (.tsj)");
     }
     const std::string path = Resolved(mapDir_, rel);
-    const json tj = ParseJson(ReadFile(srcCtx, "", path), FileName(path));
-    Tileset t = _TilesetBody(Ctx{FileName(path), ""}, tj, fs::path(path).parent_path());
+    const std::string text = ReadFile(srcCtx, "", path);
+    const FileStamp stamp = Stamp(path, text);
+    read_.push_back(stamp);
+    std::optional<Tileset> kept = _KeptTileset(stamp);
+    Tileset t = kept ? std::move(*kept) : Tileset{};
+    if (!kept) {
+      t = _TilesetBody(Ctx{FileName(path), ""}, ParseJson(text, FileName(path)), fs::path(path).parent_path());
+      ParseCache& cache = Kept();
+      std::lock_guard lock(cache.mutex);
+      cache.tilesets[path] = {stamp, t, ++cache.clock};
+      ParseCache::DropOldest(cache.tilesets, ParseCache::kMaxTilesets);
+    }
     t.firstGid = firstGid;
     t.source = path;
     return t;
+  }
+
+  // The tileset parsed from this very file before, if any.
+  static std::optional<Tileset> _KeptTileset(const FileStamp& stamp) {
+    ParseCache& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    auto it = kept.tilesets.find(stamp.path);
+    if (it == kept.tilesets.end() || !(it->second.file == stamp)) return std::nullopt;
+    it->second.used = ++kept.clock;
+    return it->second.tileset;
   }
 
   Tileset _TilesetBody(const Ctx& ctx, const json& j, const fs::path& baseDir) {
@@ -664,7 +746,9 @@ class Loader {
   // The template's object, with a tile gid already translated into this map's gids.
   const json& _Template(const Ctx& objCtx, const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-    const json tj = ParseJson(ReadFile(objCtx, "member 'template': ", path), FileName(path));
+    const std::string text = ReadFile(objCtx, "member 'template': ", path);
+    read_.push_back(Stamp(path, text));
+    const json tj = ParseJson(text, FileName(path));
     const Ctx ctx{FileName(path), ""};
     if (!tj.is_object()) ctx.Fail("expected a JSON object, got " + TypeName(tj));
     if (const json* type = Find(tj, "type"); type && *type != "template") {
@@ -719,6 +803,9 @@ class Loader {
   fs::path mapDir_;
   Map map_;
   std::map<std::string, json> templates_;
+
+ public:
+  std::vector<FileStamp> read_;  // the tilesets and templates read, in order
 };
 
 std::optional<Map> Fail(LoadError* error, std::string message) {
@@ -727,6 +814,29 @@ std::optional<Map> Fail(LoadError* error, std::string message) {
 }
 
 std::string AbsolutePath(const std::string& path) { return fs::absolute(path).lexically_normal().string(); }
+
+// The map parsed from this very text before, if every file it read is still as it was then.
+std::shared_ptr<const Map> KeptMap(const FileStamp& mapFile) {
+  ParseCache& cache = Kept();
+  std::vector<FileStamp> files;
+  std::shared_ptr<const Map> map;
+  {
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.maps.find(mapFile.path);
+    if (it == cache.maps.end() || it->second.files.front() != mapFile) return nullptr;
+    it->second.used = ++cache.clock;
+    files = it->second.files;
+    map = it->second.map;
+  }
+  for (size_t i = 1; i < files.size(); ++i) {
+    try {
+      if (Stamp(files[i].path, ReadFile(Ctx{}, "", files[i].path)) != files[i]) return nullptr;
+    } catch (const Failure&) {
+      return nullptr;  // gone or unreadable: the fresh parse says so
+    }
+  }
+  return map;
+}
 
 }  // namespace
 
@@ -749,8 +859,19 @@ std::optional<Map> LoadMap(const std::string& path, LoadError* error) {
   try {
     if (path.empty()) return Fail(error, "LoadMap: empty path");
     const std::string abs = AbsolutePath(path);
-    const json j = ParseJson(ReadFile(Ctx{FileName(abs), ""}, "", abs), FileName(abs));
-    return ParseMap(j, abs, error);
+    const std::string text = ReadFile(Ctx{FileName(abs), ""}, "", abs);
+    const FileStamp stamp = Stamp(abs, text);
+    if (std::shared_ptr<const Map> kept = KeptMap(stamp)) return *kept;
+    // The parse stops deeper than the map limit, so the parsed value needs no depth check.
+    Loader loader(abs);
+    auto map = std::make_shared<const Map>(loader.Parse(ParseJson(text, FileName(abs))));
+    ParseCache& cache = Kept();
+    std::vector<FileStamp> files{stamp};
+    files.insert(files.end(), loader.read_.begin(), loader.read_.end());
+    std::lock_guard lock(cache.mutex);
+    cache.maps[abs] = {std::move(files), map, ++cache.clock};
+    ParseCache::DropOldest(cache.maps, ParseCache::kMaxMaps);
+    return *map;
   } catch (const Failure& f) {
     return Fail(error, f.message);
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 
@@ -95,6 +96,7 @@ void Runtime::Step(float realDeltaSeconds) {
   for (System* s : _SystemsSnapshot()) s->AfterUpdate();
   _ProcessDestroys();
   _AdvanceLoads();
+  _AdvancePreparation();
   for (System* s : _SystemsSnapshot()) s->UpdateVisibility();
   for (System* s : _SystemsSnapshot()) s->Render();
 }
@@ -527,7 +529,31 @@ std::vector<GameObject*> Runtime::AllObjects() const {
 
 // ----------------------------------------------------------------------------------- scenes
 
+void Runtime::PrepareScene(const std::string& nameOrPath) {
+  _preparing = {nameOrPath, time.frameCount + 2, nullptr};
+}
+
+void Runtime::_AdvancePreparation() {
+  if (_preparing.scene.empty() || !_loads.empty() || time.frameCount < _preparing.fromFrame || !_planner) return;
+  if (!_preparing.plan) {
+    std::string ignored;
+    _preparing.plan = _planner(_preparing.scene, &ignored);
+    if (!_preparing.plan) _preparing = {};
+    return;
+  }
+  // Pieces until a few milliseconds of this frame are spent: the frame stays well inside its
+  // time, and a title shown for a second prepares a whole level.
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    if (!_preparing.plan->PrepareStep(*this)) {
+      _preparing = {};
+      return;
+    }
+  } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3));
+}
+
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& nameOrPath) {
+  _preparing = {};
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName = nameOrPath;
   if (!_planner) {
@@ -571,6 +597,7 @@ void Runtime::_AdvanceLoads() {
 }
 
 bool Runtime::LoadScene(const std::string& nameOrPath, std::string* error) {
+  _preparing = {};
   std::string err;
   if (!_planner) err = "no scene loader is installed";
   std::unique_ptr<ScenePlan> plan = _planner ? _planner(nameOrPath, &err) : nullptr;

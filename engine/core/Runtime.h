@@ -155,6 +155,11 @@ class Runtime {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath);
   // Immediate load (start-up); false and an error line when refused.
   bool LoadScene(const std::string& nameOrPath, std::string* error = nullptr);
+  // Reads ahead what a scene the player is likely to enter next will need (its map, templates
+  // and images), a piece a frame from the second frame after the call on, while no load is
+  // under way, so that loading it (or a scene sharing those) later stalls less. Nothing is
+  // built and nothing is reported; any load, or another call, ends a preparation under way.
+  void PrepareScene(const std::string& nameOrPath);
   std::vector<std::function<void(Scene&)>> sceneLoaded;
 
   RoutineScheduler& routines() { return _scheduler; }
@@ -210,6 +215,7 @@ class Runtime {
   void _Detach(GameObject* go);
   void _AttachRoot(GameObject* go, Scene* scene);
   void _AdvanceLoads();
+  void _AdvancePreparation();
   // The system list as it stood at the start of a frame phase; copied only after a change, so
   // a system added or removed by a hook takes effect from the next phase.
   const std::vector<System*>& _SystemsSnapshot();
@@ -247,6 +253,12 @@ class Runtime {
     int stage = 0;
   };
   std::vector<PendingLoad> _loads;
+  struct Preparation {
+    std::string scene;  // empty: none
+    uint64_t fromFrame = 0;
+    std::unique_ptr<ScenePlan> plan;
+  };
+  Preparation _preparing;
   TemplateInstantiator _templateInstantiator;
   ObjectCloner _cloner;
   RoutineScheduler _scheduler;

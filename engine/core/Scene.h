@@ -42,6 +42,13 @@ class ScenePlan {
   // Creates the scene's objects dormant (no hooks run) under `scene`. On failure, returns
   // false with one line in `error`; the runtime then discards whatever was created.
   virtual bool Build(Runtime& runtime, Scene& scene, std::string* error) = 0;
+  // Loads one more piece of what Build will need (images, sounds), into the caches that a
+  // later load of this scene, or of one sharing them, will find. False once nothing is left.
+  // Errors are left for the load itself to report.
+  virtual bool PrepareStep(Runtime& runtime) {
+    (void)runtime;
+    return false;
+  }
 };
 
 using ScenePlanner = std::function<std::unique_ptr<ScenePlan>(const std::string& nameOrPath, std::string* error)>;

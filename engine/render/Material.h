@@ -54,6 +54,7 @@ using MaterialHandle = std::shared_ptr<Material>;
 
 template <>
 struct FieldCodec<MaterialHandle> {
+  static constexpr bool kReadsFiles = true;
   static bool Read(MaterialHandle& out, const Json& j, FieldContext&, std::string* err);
   static Json Write(const MaterialHandle& v) { return v ? Json(v->name) : Json(nullptr); }
 };

@@ -31,6 +31,7 @@ using SpriteHandle = std::shared_ptr<const Sprite>;
 // Templates name sprites by content path (see Sprite::Load); null or "" for none.
 template <>
 struct FieldCodec<SpriteHandle> {
+  static constexpr bool kReadsFiles = true;
   static bool Read(SpriteHandle& out, const Json& j, FieldContext&, std::string* err);
   static Json Write(const SpriteHandle& v);
 };

@@ -63,6 +63,7 @@ class SpriteSheet {
 // Templates name clips as "sprites/<sheet>.json#<clip>"; null or "" for none.
 template <>
 struct FieldCodec<const AnimationClip*> {
+  static constexpr bool kReadsFiles = true;
   static bool Read(const AnimationClip*& out, const Json& j, FieldContext&, std::string* err);
   // The path a loaded clip was read from; null for none or a clip made in code.
   static Json Write(const AnimationClip* const& v);

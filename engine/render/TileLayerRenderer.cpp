@@ -5,6 +5,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -16,6 +17,24 @@ bool _PropertyIsFalse(const tiled::Properties& props, std::string_view name) {
 
 const bool g_hooked = [] {
   Content::AddTileLayerHook(&TileLayerRenderer::AttachToLayer);
+  // Ahead of a load, the map's tileset images: first all read (they decode on cores with time to
+  // spare), then one a piece made ready for the window as the first frame would.
+  Content::AddMapPreparer([](const std::shared_ptr<const tiled::Map>& map, size_t piece) {
+    if (piece == 0) {
+      for (const tiled::Tileset& ts : map->tilesets)
+        if (!ts.image.empty()) Texture::Load(ts.image, nullptr);
+      return true;
+    }
+    RenderSystem* render = RenderSystem::Current();
+    Window* window = render && render->drawing ? render->window() : nullptr;
+    if (!window || piece > map->tilesets.size()) return false;
+    const tiled::Tileset& ts = map->tilesets[piece - 1];
+    if (std::shared_ptr<Texture> tex = ts.image.empty() ? nullptr : Texture::Load(ts.image, nullptr)) {
+      tex->Get(window->device());
+      tex->HasPartialAlpha();
+    }
+    return true;
+  });
   return true;
 }();
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneHelper.h"
+#include "game/flow/SceneIds.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ranking/RankingView.h"
 #include "game/ui/DialogUI.h"
@@ -29,6 +30,8 @@ void MainScreen::Awake() {
     currentLevel = SceneId::Level01;
   }
   if (canvasFadeEffect) canvasFadeEffect->Hide();
+  // While the title shows, the level the play button leads to is read ahead.
+  gameObject()->runtime().PrepareScene(SceneName(currentLevel));
   const bool saved = currentLevel != SceneId::Level01;
   if (saved && gameButtonText) gameButtonText->text = "Continue";
   if (restartGameButton) restartGameButton->SetActive(saved);

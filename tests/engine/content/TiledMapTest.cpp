@@ -512,3 +512,72 @@ TEST(TiledMap, SurvivesAnyMemberReplaced) {
   }
   EXPECT_GT(failures, 0);
 }
+
+// Maps and tilesets parsed once are kept for the next load; whatever changed on disk in between
+// (the map, a tileset, a template, even at the same size within the same clock tick) is read again.
+TEST(TiledMap, LoadsAgainWhatChangedOnDisk) {
+  const TempDir dir;
+  json base = ReadJson(kMaps + "/Level01.tmj");
+  const std::string level = dir.Write("scenes/Level02.tmj", base.dump(1));
+  dir.Write("scenes/tilesets/terrain.tsj", ReadJson(kMaps + "/tilesets/terrain.tsj").dump(1));
+  for (const char* tx : {"Door.tx", "Chest.tx"}) {
+    std::ifstream in(kMaps + "/templates/" + tx);
+    dir.Write(std::string("scenes/templates/") + tx, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  LoadError error;
+  const auto first = LoadMap(level, &error);
+  ASSERT_TRUE(first) << error.message;
+  const auto again = LoadMap(level, &error);
+  ASSERT_TRUE(again) << error.message;
+  EXPECT_EQ(again->tilesets[1].firstGid, first->tilesets[1].firstGid);
+  const Tileset* resolved = again->Resolve(again->layers[0].data[0]).tileset;  // into its own tilesets
+  EXPECT_TRUE(resolved == &again->tilesets[0] || resolved == &again->tilesets[1]);
+
+  struct Edit {
+    const char* what;
+    std::string file;
+    std::string from, to;  // same length: the file keeps its size
+    std::function<void(const Map&)> check;
+  };
+  const std::vector<Edit> edits = {
+      {"map", "scenes/Level02.tmj", "\"#203040\"", "\"#304050\"",
+       [](const Map& m) { EXPECT_EQ(m.backgroundColor, "#304050"); }},
+      {"tileset", "scenes/tilesets/terrain.tsj", "\"terrain\"", "\"terrane\"",
+       [](const Map& m) { EXPECT_EQ(m.tilesets[1].name, "terrane"); }},
+      {"template", "scenes/templates/Door.tx", "\"Door\"", "\"Gate\"",
+       [](const Map& m) { EXPECT_EQ(FindObject(*FindLayer(m.layers, "Objects"), 7)->name, "Gate"); }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    std::ifstream in(dir.root / e.file);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    const size_t at = text.find(e.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, e.from.size(), e.to);
+    dir.Write(e.file, text);
+    const auto edited = LoadMap(level, &error);
+    ASSERT_TRUE(edited) << error.message;
+    e.check(*edited);
+  }
+
+  // A tileset kept from one map serves another at its own first gid.
+  json other = base;
+  other["tilesets"][1]["firstgid"] = 40;
+  other["layers"] = json::array();
+  const auto shared = LoadMap(dir.Write("scenes/Level03.tmj", other.dump(1)), &error);
+  ASSERT_TRUE(shared) << error.message;
+  EXPECT_EQ(shared->tilesets[1].firstGid, 40);
+  EXPECT_EQ(shared->tilesets[1].name, "terrane");
+
+  // A broken tileset is reported, then loads once mended; a removed one is reported.
+  const std::string good = ReadJson(dir.root / "scenes/tilesets/terrain.tsj").dump(1);
+  dir.Write("scenes/tilesets/terrain.tsj", "{\"name\": \"torn\",");
+  EXPECT_FALSE(LoadMap(level, &error));
+  EXPECT_EQ(error.message.rfind("terrain.tsj: invalid JSON", 0), 0u) << error.message;
+  dir.Write("scenes/tilesets/terrain.tsj", good);
+  ASSERT_TRUE(LoadMap(level, &error)) << error.message;
+  fs::remove(dir.root / "scenes/tilesets/terrain.tsj");
+  EXPECT_FALSE(LoadMap(level, &error));
+  EXPECT_NE(error.message.find("cannot read"), std::string::npos) << error.message;
+}

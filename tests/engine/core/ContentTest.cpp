@@ -254,3 +254,26 @@ TEST_F(ContentTest, MapObjectsHandTheirShapeAndPolylinesGetOneChildPerVertex) {
   EXPECT_FLOAT_EQ(s->width, 9) << "an explicit property overrides the shape";
   EXPECT_FLOAT_EQ(s->height, 1);
 }
+
+namespace {
+struct TwinA : Component {
+  ENGINE_CLASS(TwinA)
+};
+struct TwinB : Component {
+  ENGINE_CLASS(TwinB)
+};
+}  // namespace
+
+// Templates name components without their prefix; a name two types share names neither, and a
+// type registered later is found by its short name even after a lookup that found nothing.
+TEST(ComponentRegistry, ShortNamesFollowRegistrations) {
+  ComponentRegistry& reg = ComponentRegistry::Get();
+  EXPECT_EQ(reg.Find("ShortTwin"), nullptr);
+  reg.Register<TwinA>("TestA.ShortTwin");
+  ASSERT_NE(reg.Find("ShortTwin"), nullptr);
+  EXPECT_EQ(reg.Find("ShortTwin")->type, typeid(TwinA));
+  reg.Register<TwinB>("TestB.ShortTwin");
+  EXPECT_EQ(reg.Find("ShortTwin"), nullptr);
+  ASSERT_NE(reg.Find("TestB.ShortTwin"), nullptr);
+  EXPECT_EQ(reg.Find("TestB.ShortTwin")->type, typeid(TwinB));
+}
