@@ -120,6 +120,20 @@ class TileViewCacheTest : public RenderFixture {
     std::filesystem::create_directories(dir);
   }
 
+  // The map's one layer on a floor object at the yard's corner, drawn in `tint`.
+  TileLayerRenderer* PlaceLayer(const std::shared_ptr<tiled::Map>& map, Color tint, GameObject*& go) {
+    go = rt.CreateObject("Floor");
+    go->transform().SetPosition({-20, -12, 0});
+    std::string err;
+    if (!TileLayerRenderer::AttachToLayer(map, map->layers[0], go, &err)) {
+      ADD_FAILURE() << err;
+      return nullptr;
+    }
+    auto* layer = go->GetComponent<TileLayerRenderer>();
+    layer->color = tint;
+    return layer;
+  }
+
   // Four tiles in a row; `partialAlpha` puts half-transparent pixels in, `animated` makes tile 0
   // step through tiles 1 and 2, `diagonal` flips some tiles about their diagonal. `opaqueTiles`
   // leaves the first two tiles without holes; `solid` fills every cell with one of them, unflipped.
@@ -206,12 +220,9 @@ TEST_F(TileViewCacheTest, MovingCameraSeesTheSamePixelsAsDrawingEveryTile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto map = MakeMap("m" + std::to_string(n++), c.partialAlpha, c.animated, c.diagonal);
-    GameObject* go = rt.CreateObject("Floor");
-    go->transform().SetPosition({-20, -12, 0});
-    std::string err;
-    ASSERT_TRUE(TileLayerRenderer::AttachToLayer(map, map->layers[0], go, &err)) << err;
-    auto* layer = go->GetComponent<TileLayerRenderer>();
-    layer->color = c.tint;
+    GameObject* go = nullptr;
+    TileLayerRenderer* layer = PlaceLayer(map, c.tint, go);
+    ASSERT_NE(layer, nullptr);
     // A see-through layer shows what lies behind it: not black, so a wrong blend shows.
     camera->backgroundColor = c.tint.a < 1 ? Color{0.3f, 0.55f, 0.7f, 1} : Color::Black();
     camera->orthographicSize = c.orthographicSize;
@@ -271,12 +282,9 @@ TEST_F(TileViewCacheTest, OpaqueTilesCopiedUnblendedGiveTheBlendedPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto map = MakeMap("o" + std::to_string(n++), c.partialAlpha, false, c.diagonal, true, c.solid);
-    GameObject* go = rt.CreateObject("Floor");
-    go->transform().SetPosition({-20, -12, 0});
-    std::string err;
-    ASSERT_TRUE(TileLayerRenderer::AttachToLayer(map, map->layers[0], go, &err)) << err;
-    auto* layer = go->GetComponent<TileLayerRenderer>();
-    layer->color = c.tint;
+    GameObject* go = nullptr;
+    TileLayerRenderer* layer = PlaceLayer(map, c.tint, go);
+    ASSERT_NE(layer, nullptr);
     // Holes show the background: not black, so a copied hole or a lost blend shows.
     camera->backgroundColor = Color{0.3f, 0.55f, 0.7f, 1};
     camera->orthographicSize = c.orthographicSize;
