@@ -460,9 +460,10 @@ class Loader {
     const std::string text = ReadFile(srcCtx, "", path);
     const FileStamp stamp = Stamp(path, text);
     read_.push_back(stamp);
-    std::optional<Tileset> kept = _KeptTileset(stamp);
-    Tileset t = kept ? std::move(*kept) : Tileset{};
-    if (!kept) {
+    Tileset t;
+    if (std::optional<Tileset> kept = _KeptTileset(stamp)) {
+      t = std::move(*kept);
+    } else {
       t = _TilesetBody(Ctx{FileName(path), ""}, ParseJson(text, FileName(path)), fs::path(path).parent_path());
       ParseCache& cache = Kept();
       std::lock_guard lock(cache.mutex);

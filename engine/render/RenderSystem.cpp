@@ -39,10 +39,8 @@ RenderSystem::RenderSystem(Runtime& rt, Window* window) : _rt(rt), _window(windo
   if (_window) Screen::Set(_window->logicalWidth(), _window->logicalHeight());
   // Images loaded from now on decode in the frame's channel order: their upload is a copy.
   _previousDecodeFormat = Texture::DecodeFormat();
-  if (_window && _window->device().software && _window->device().pixelFormat) {
-    const Uint32 f = _window->device().pixelFormat;
-    Texture::SetDecodeFormat(SDL_ISPIXELFORMAT_ALPHA(f) ? f : Uint32{SDL_PIXELFORMAT_ARGB8888});
-  }
+  if (_window)
+    if (const Uint32 format = Texture::SoftwareFormat(_window->device())) Texture::SetDecodeFormat(format);
 }
 
 RenderSystem::~RenderSystem() {

@@ -83,6 +83,22 @@ bool _ScanPartialAlpha(SDL_Surface* pixels) {
   return found;
 }
 
+// A streaming texture whose locked pixels `fill` writes (a software texture locks onto its own
+// pixels, so nothing is copied again); null when it cannot be made or filled.
+SDL_Texture* _FilledTexture(SDL_Renderer* renderer, Uint32 format, int w, int h,
+                            const std::function<bool(void* pixels, int pitch)>& fill) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    const bool filled = fill(pixels, pitch);
+    SDL_UnlockTexture(t);
+    if (filled) return t;
+  }
+  if (t) SDL_DestroyTexture(t);
+  return nullptr;
+}
+
 SDL_Surface* _DecodeBytes(const std::vector<Uint8>& bytes, Uint32 format, std::string* error) {
   if (SDL_Surface* quick = DecodePngQuick(bytes, format)) return quick;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -354,7 +370,7 @@ void Texture::ClearCache() {
   _Cache().bytes = 0;
 }
 
-Uint32 Texture::_SoftwareFormat(const RenderDevice& device) {
+Uint32 Texture::SoftwareFormat(const RenderDevice& device) {
   if (!device.software || !device.pixelFormat) return 0;
   return SDL_ISPIXELFORMAT_ALPHA(device.pixelFormat) ? device.pixelFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
 }
@@ -364,25 +380,13 @@ int Texture::_ScaledSide(int side, float scale) { return std::max(1, static_cast
 SDL_Texture* Texture::_Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from) {
   if (slot.texture && slot.device == device.id) return slot.texture;
   _Release(slot);
-  if (const Uint32 format = _SoftwareFormat(device)) {
+  if (const Uint32 format = SoftwareFormat(device)) {
     // Same pixels with an alpha channel in the frame's channel order, converted (or, for images
-    // decoded in that order, copied) straight into the texture (a software texture locks onto
-    // its own pixels).
-    slot.texture = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (slot.texture && SDL_LockTexture(slot.texture, nullptr, &pixels, &pitch) == 0) {
-      int converted =
-          SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, format, pixels, pitch);
-      SDL_UnlockTexture(slot.texture);
-      if (converted != 0) {
-        SDL_DestroyTexture(slot.texture);
-        slot.texture = nullptr;
-      }
-    } else if (slot.texture) {
-      SDL_DestroyTexture(slot.texture);
-      slot.texture = nullptr;
-    }
+    // decoded in that order, copied) straight into the texture.
+    slot.texture = _FilledTexture(device.renderer, format, from->w, from->h, [&](void* pixels, int pitch) {
+      return SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, format, pixels,
+                               pitch) == 0;
+    });
   }
   if (!slot.texture) slot.texture = SDL_CreateTextureFromSurface(device.renderer, from);
   slot.device = device.id;
@@ -457,28 +461,23 @@ SDL_Surface* Texture::_ScaledSurface(Scaled& v) {
 SDL_Texture* Texture::_UploadScaled(const RenderDevice& device, Scaled& v) {
   if (v.upload.texture && v.upload.device == device.id) return v.upload.texture;
   SDL_Surface* from = v.silhouette ? _Silhouette() : _Pixels();
-  const Uint32 format = _SoftwareFormat(device);
+  const Uint32 format = SoftwareFormat(device);
   if (!v.surface && format && from->format->format == format) {
     // Resampled straight into the texture, which has the image's byte order: no pixels of the
     // copy's own to make, fill and copy again (they are made only if asked for).
     _Release(v.upload);
     const int w = _ScaledSide(from->w, v.scale), h = _ScaledSide(from->h, v.scale);
-    SDL_Texture* t = SDL_CreateTexture(device.renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool made = false;
-    if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    SDL_Texture* t = _FilledTexture(device.renderer, format, w, h, [&](void* pixels, int pitch) {
       SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
-      made = into && SDL_SoftStretchLinear(from, nullptr, into, nullptr) == 0;
+      const bool made = into && SDL_SoftStretchLinear(from, nullptr, into, nullptr) == 0;
       SDL_FreeSurface(into);
-      SDL_UnlockTexture(t);
-    }
-    if (made) {
+      return made;
+    });
+    if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       v.upload = {device.id, t};
       return t;
     }
-    if (t) SDL_DestroyTexture(t);
   }
   SDL_Surface* s = _ScaledSurface(v);
   return s ? _Upload(device, v.upload, s) : nullptr;

@@ -35,6 +35,8 @@ class Texture {
   // (with alpha) makes their upload a plain copy. Formats other than four 8-bit channels with
   // alpha mean RGBA32, the default.
   static void SetDecodeFormat(Uint32 format);
+  // The texture format a software device gets images in (its frame's, with alpha); 0 for other devices.
+  static Uint32 SoftwareFormat(const RenderDevice& device);
   static Uint32 DecodeFormat();
   // A size x size plain white square (particles, colour images).
   static std::shared_ptr<Texture> White();
@@ -66,8 +68,6 @@ class Texture {
     uint64_t device = 0;
     SDL_Texture* texture = nullptr;
   };
-  // The texture format a software device gets images in (with alpha); 0 for other devices.
-  static Uint32 _SoftwareFormat(const RenderDevice& device);
   static int _ScaledSide(int side, float scale);
   SDL_Texture* _Upload(const RenderDevice& device, Upload& slot, SDL_Surface* from);
   void _Release(Upload& slot);
